@@ -1,0 +1,326 @@
+#include "cClaseDatosDAO.h"
+
+#include "platform/db/Conversion.h"
+#include "platform/db/EngineErrors.h"
+
+#include <QLocale>
+#include <QRandomGenerator>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+const QString kIdColumna = QStringLiteral("Id");
+
+QString clave(const QString& s) { return s.toLower(); }
+
+QString citar(const QString& nombre) {
+    QString n = nombre;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+} // namespace
+
+GanchosDatos& cClaseDatosDAO::ganchosPorDefecto() {
+    static GanchosDatos g{
+        [](const QString&) {},
+        [](const QString&) { return RespuestaReintento::No; },
+        [] { return false; },
+        [] { return false; },
+        [] {
+            // A steady clock: the wait must not jump when the wall clock does.
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (std::chrono::steady_clock::now() < fin) std::this_thread::sleep_until(fin);
+        },
+        [] { return QDateTime::currentDateTime(); },
+    };
+    return g;
+}
+
+cClaseDatosDAO::cClaseDatosDAO() : ganchos_(ganchosPorDefecto()) {}
+
+void cClaseDatosDAO::setConexion(std::shared_ptr<db::Connection> conexion) {
+    conexion_ = std::move(conexion);
+    secuencia_ = QRandomGenerator::global()->bounded(1000);
+    fechaId_ = ganchos_.ahora().date();
+}
+
+db::Connection& cClaseDatosDAO::Conexion() const {
+    if (!conexion_)
+        throw ErrorPrograma(91, QStringLiteral("CDatos"),
+                            QStringLiteral("La base de datos no está abierta."));
+    return *conexion_;
+}
+
+const cClaseDatosDAO::Fila* cClaseDatosDAO::fila(const QString& tabla) const {
+    auto it = buffer_.find(clave(tabla));
+    return it == buffer_.end() ? nullptr : &it->second;
+}
+
+Valor cClaseDatosDAO::campo(const QString& tabla, const QString& columna) const {
+    if (const Fila* f = fila(tabla)) {
+        auto it = f->find(clave(columna));
+        if (it != f->end()) return it->second.valor;
+    }
+    throw ErrorPrograma(9005, QStringLiteral("CDatos: GetCampo"),
+                        QStringLiteral("El campo ") + columna + QStringLiteral(" no existe en la tabla ") + tabla);
+}
+
+void cClaseDatosDAO::campo(const QString& tabla, const QString& columna, const Valor& valor) {
+    Fila& f = buffer_[clave(tabla)];
+    f[clave(columna)] = Columna{columna, valor};
+}
+
+bool cClaseDatosDAO::tieneCampo(const QString& tabla, const QString& columna) const {
+    const Fila* f = fila(tabla);
+    return f && f->count(clave(columna));
+}
+
+template <typename F> auto cClaseDatosDAO::conReintento(F&& paso) {
+    int contador = 0;
+    for (;;) {
+        try {
+            return paso();
+        } catch (const ErrorPrograma& e) {
+            if (!db::isLockConflict(e.numero)) throw;
+            ganchos_.esperar();
+            ++contador;
+            if (contador <= 10) continue;
+            if (ganchos_.preguntarReintento(e.descripcion + QStringLiteral(" ¿Reintentar?")) ==
+                RespuestaReintento::Si) {
+                contador = 0;
+                continue;
+            }
+            throw;
+        }
+    }
+}
+
+bool cClaseDatosDAO::LeerFila(const QString& tabla, const QString& condicion) {
+    try {
+        buffer_.erase(clave(tabla));
+        const QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + condicion;
+        db::Recordset r = conReintento([&] { return Conexion().query(sql); });
+        if (r.RecordCount() == 0) return false;
+        Fila f;
+        for (int i = 0; i < r.fieldCount(); ++i) f[clave(r.field(i).name)] = Columna{r.field(i).name, r.at(0, i)};
+        buffer_[clave(tabla)] = std::move(f);
+        return true;
+    } catch (const ErrorPrograma& e) {
+        throw e.conOrigen(QStringLiteral("CDatos: LeerFila"));
+    }
+}
+
+db::Recordset cClaseDatosDAO::LeerLista(const QString& sql) {
+    try {
+        return conReintento([&] { return Conexion().query(sql); });
+    } catch (const ErrorPrograma& e) {
+        throw e.conOrigen(QStringLiteral("LeerLista"));
+    }
+}
+
+double cClaseDatosDAO::NuevoId() {
+    const QDateTime ahora = ganchos_.ahora();
+    const qint64 s = QDateTime(QDate(1999, 1, 1), QTime(0, 0), ahora.timeSpec()).secsTo(ahora);
+    const long c = ++secuencia_;
+    const double id = (static_cast<double>(s % 1000000000LL) * 1000.0 + static_cast<double>(c % 1000)) * 100.0;
+    if (ahora.date() != fechaId_) {
+        fechaId_ = ahora.date();
+        secuencia_ = QRandomGenerator::global()->bounded(1000);
+    }
+    return id;
+}
+
+bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
+    bool abierta = false;
+    try {
+        double id = NuevoId();
+        db::Connection& cx = Conexion();
+        if (transaccion) {
+            conReintento([&] { cx.begin(); });
+            abierta = true;
+        }
+        const auto& columnas = cx.tableSchema(tabla);
+        campo(tabla, kIdColumna, Valor(id));
+
+        const bool formulario = ganchos_.inscripcionCargada();
+        const bool sinNotif = formulario && ganchos_.inscripcionSinProvinciaNotif();
+        QString nombres, marcas;
+        std::vector<Valor> valores;
+        int posId = -1;
+        const Fila* f = fila(tabla);
+        for (const auto& col : columnas) {
+            Valor v;
+            const QString k = clave(col.name);
+            if (sinNotif && (k == QLatin1String("c_provincia_notif") || k == QLatin1String("c_municipio_notif"))) {
+                v = Valor(0);
+            } else {
+                auto it = f->find(k);
+                if (it == f->end()) continue;
+                if (formulario && it->second.valor.isNullOrEmpty()) continue;
+                v = it->second.valor;
+            }
+            try {
+                v = db::Connection::convertForColumn(v, col.type);
+            } catch (const ErrorPrograma&) {
+                continue; // a value the column cannot hold keeps the column's default
+            }
+            if (k == QLatin1String("id")) posId = static_cast<int>(valores.size());
+            if (!nombres.isEmpty()) {
+                nombres += QLatin1Char(',');
+                marcas += QLatin1Char(',');
+            }
+            nombres += citar(col.name);
+            marcas += QLatin1Char('?');
+            valores.push_back(v);
+        }
+        const std::string sql =
+            (QStringLiteral("INSERT INTO ") + citar(tabla) + QStringLiteral(" (") + nombres +
+             QStringLiteral(") VALUES (") + marcas + QLatin1Char(')'))
+                .toStdString();
+        for (int intento = 0;; ++intento) {
+            try {
+                conReintento([&] { cx.executeNative(sql, valores); });
+                break;
+            } catch (const ErrorPrograma& e) {
+                if (e.numero != db::kDuplicateKey || intento >= 100 || posId < 0) throw;
+                id += 1;
+                valores[static_cast<size_t>(posId)] = Valor(id);
+                campo(tabla, kIdColumna, Valor(id));
+            }
+        }
+        if (abierta) {
+            conReintento([&] { cx.commit(); });
+            abierta = false;
+        }
+        return true;
+    } catch (const ErrorPrograma& e) {
+        if (abierta) {
+            try {
+                conexion_->rollback();
+            } catch (...) {
+            }
+        }
+        throw e.conOrigen(QStringLiteral("CDatos: Nuevo"));
+    }
+}
+
+bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& condicion, bool transaccion) {
+    bool abierta = false;
+    try {
+        db::Connection& cx = Conexion();
+        if (transaccion) {
+            conReintento([&] { cx.begin(); });
+            abierta = true;
+        }
+        const QString select = QStringLiteral("SELECT rowid AS vorn_fila, * FROM ") + tabla +
+                               QStringLiteral(" WHERE ") + condicion;
+        bool hayFila = conReintento([&]() -> bool {
+            db::Recordset r = cx.query(select);
+            if (r.RecordCount() == 0) return false;
+            const auto& columnas = cx.tableSchema(tabla);
+            const Fila* f = fila(tabla);
+            QString sets;
+            std::vector<Valor> valores;
+            for (const auto& col : columnas) {
+                const QString k = clave(col.name);
+                if (k == QLatin1String("id") || !f) continue;
+                auto it = f->find(k);
+                if (it == f->end()) continue;
+                const Valor nuevo = db::Connection::convertForColumn(it->second.valor, col.type);
+                const int pos = r.fieldIndex(col.name);
+                const Valor& actual = r.at(0, pos);
+                if (!nuevo.isNull() && !actual.isNull() && nuevo.igual(actual)) continue;
+                if (!sets.isEmpty()) sets += QLatin1Char(',');
+                sets += citar(col.name) + QStringLiteral(" = ?");
+                valores.push_back(nuevo);
+            }
+            if (!sets.isEmpty()) {
+                valores.push_back(r.at(0, 0));
+                cx.executeNative((QStringLiteral("UPDATE ") + citar(tabla) + QStringLiteral(" SET ") + sets +
+                                  QStringLiteral(" WHERE rowid = ?"))
+                                     .toStdString(),
+                                 valores);
+            }
+            return true;
+        });
+        if (!hayFila) {
+            if (abierta) cx.rollback();
+            abierta = false;
+            ganchos_.mensaje(QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
+            return false;
+        }
+        if (abierta) {
+            conReintento([&] { cx.commit(); });
+            abierta = false;
+        }
+        return true;
+    } catch (const ErrorPrograma& e) {
+        if (abierta) {
+            try {
+                conexion_->rollback();
+            } catch (...) {
+            }
+        }
+        throw e.conOrigen(QStringLiteral("CDatos: Actualizar"));
+    }
+}
+
+QString cClaseDatosDAO::fmtSQL(const Valor& v) {
+    switch (v.tipo()) {
+    case Valor::Tipo::Integer:
+    case Valor::Tipo::Long: return QString::number(v.toInt32());
+    case Valor::Tipo::Double: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case Valor::Tipo::Date: return db::jetDateLiteral(v.toDate());
+    case Valor::Tipo::Text:
+        if (v.textRef().trimmed().isEmpty()) return QStringLiteral("NULL");
+        return db::quoteText(v.textRef());
+    case Valor::Tipo::Empty:
+    case Valor::Tipo::Null: return QStringLiteral("NULL");
+    case Valor::Tipo::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    throw ErrorPrograma(1, QStringLiteral("fmtSQL"), QStringLiteral("El tipo es desconocido"));
+}
+
+bool cClaseDatosDAO::Borrar(const QString& tabla, const QString& columnaClave, bool transaccion) {
+    QString literal;
+    try {
+        literal = fmtSQL(campo(tabla, columnaClave));
+        const QString condicion = columnaClave + QStringLiteral(" = ") + literal;
+        db::Recordset r = conReintento(
+            [&] { return Conexion().query(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + condicion); });
+        if (r.RecordCount() == 0)
+            throw ErrorPrograma(9000, QStringLiteral("CDatos: Borrar"),
+                                QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario"));
+        return Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + condicion, transaccion);
+    } catch (const ErrorPrograma& e) {
+        throw e.conOrigen(QStringLiteral("CDatos: Borrar"));
+    }
+}
+
+bool cClaseDatosDAO::Ejecutar(const QString& sql, bool transaccion) {
+    bool abierta = false;
+    try {
+        db::Connection& cx = Conexion();
+        if (transaccion) {
+            conReintento([&] { cx.begin(); });
+            abierta = true;
+        }
+        conReintento([&] { cx.execute(sql); });
+        if (abierta) {
+            conReintento([&] { cx.commit(); });
+            abierta = false;
+        }
+        return true;
+    } catch (const ErrorPrograma& e) {
+        if (abierta) {
+            try {
+                conexion_->rollback();
+            } catch (...) {
+            }
+        }
+        throw e.conOrigen(QStringLiteral("CDatos: Ejecutar"));
+    }
+}
