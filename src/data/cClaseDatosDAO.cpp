@@ -15,6 +15,20 @@ const QString kIdColumna = QStringLiteral("Id");
 
 QString clave(const QString& s) { return s.toLower(); }
 
+} // namespace
+
+size_t cClaseDatosDAO::HashSinCaso::operator()(const QString& s) const noexcept {
+    size_t h = 1469598103934665603ULL;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        h = (h ^ (u < 128 ? char16_t(u >= 'A' && u <= 'Z' ? u + 32 : u) : c.toCaseFolded().unicode())) *
+            1099511628211ULL;
+    }
+    return h;
+}
+
+namespace {
+
 QString citar(const QString& nombre) {
     QString n = nombre;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -34,7 +48,19 @@ GanchosDatos& cClaseDatosDAO::ganchosPorDefecto() {
             const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(1);
             while (std::chrono::steady_clock::now() < fin) std::this_thread::sleep_until(fin);
         },
-        [] { return QDateTime::currentDateTime(); },
+        [] {
+            // Local wall-clock time; the zone offset is looked up once a minute because the
+            // zone look-up touches the file system on every call.
+            static std::chrono::steady_clock::time_point revisado;
+            static int desplazamiento = 0;
+            const auto ahora = std::chrono::steady_clock::now();
+            if (revisado.time_since_epoch().count() == 0 || ahora - revisado > std::chrono::minutes(1)) {
+                desplazamiento = QDateTime::currentDateTime().offsetFromUtc();
+                revisado = ahora;
+            }
+            const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(desplazamiento);
+            return QDateTime(utc.date(), utc.time(), Qt::UTC);
+        },
     };
     return g;
 }
@@ -55,13 +81,13 @@ db::Connection& cClaseDatosDAO::Conexion() const {
 }
 
 const cClaseDatosDAO::Fila* cClaseDatosDAO::fila(const QString& tabla) const {
-    auto it = buffer_.find(clave(tabla));
+    auto it = buffer_.find(tabla);
     return it == buffer_.end() ? nullptr : &it->second;
 }
 
 Valor cClaseDatosDAO::campo(const QString& tabla, const QString& columna) const {
     if (const Fila* f = fila(tabla)) {
-        auto it = f->find(clave(columna));
+        auto it = f->find(columna);
         if (it != f->end()) return it->second.valor;
     }
     throw ErrorPrograma(9005, QStringLiteral("CDatos: GetCampo"),
@@ -69,13 +95,13 @@ Valor cClaseDatosDAO::campo(const QString& tabla, const QString& columna) const 
 }
 
 void cClaseDatosDAO::campo(const QString& tabla, const QString& columna, const Valor& valor) {
-    Fila& f = buffer_[clave(tabla)];
-    f[clave(columna)] = Columna{columna, valor};
+    Fila& f = buffer_[tabla];
+    f[columna] = Columna{columna, valor};
 }
 
 bool cClaseDatosDAO::tieneCampo(const QString& tabla, const QString& columna) const {
     const Fila* f = fila(tabla);
-    return f && f->count(clave(columna));
+    return f && f->count(columna);
 }
 
 template <typename F> auto cClaseDatosDAO::conReintento(F&& paso) {
@@ -100,13 +126,13 @@ template <typename F> auto cClaseDatosDAO::conReintento(F&& paso) {
 
 bool cClaseDatosDAO::LeerFila(const QString& tabla, const QString& condicion) {
     try {
-        buffer_.erase(clave(tabla));
+        buffer_.erase(tabla);
         const QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + condicion;
         db::Recordset r = conReintento([&] { return Conexion().query(sql); });
         if (r.RecordCount() == 0) return false;
         Fila f;
-        for (int i = 0; i < r.fieldCount(); ++i) f[clave(r.field(i).name)] = Columna{r.field(i).name, r.at(0, i)};
-        buffer_[clave(tabla)] = std::move(f);
+        for (int i = 0; i < r.fieldCount(); ++i) f[r.field(i).name] = Columna{r.field(i).name, r.at(0, i)};
+        buffer_[tabla] = std::move(f);
         return true;
     } catch (const ErrorPrograma& e) {
         throw e.conOrigen(QStringLiteral("CDatos: LeerFila"));
@@ -133,27 +159,42 @@ double cClaseDatosDAO::NuevoId() {
     return id;
 }
 
+const cClaseDatosDAO::FormaTabla& cClaseDatosDAO::forma(const QString& tabla) {
+    const auto& columnas = Conexion().tableSchema(tabla);
+    FormaTabla& f = formas_[tabla];
+    if (f.columnas != &columnas || f.claves.size() != columnas.size()) {
+        f = FormaTabla{};
+        f.columnas = &columnas;
+        f.tablaCitada = citar(tabla);
+        for (const auto& c : columnas) {
+            f.claves.push_back(clave(c.name));
+            f.citadas.push_back(citar(c.name));
+        }
+    }
+    return f;
+}
+
 bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
-    bool abierta = false;
+    // A single INSERT is atomic on its own, so the operation's own transaction (begin, insert,
+    // commit or roll back) is what the engine already gives each statement; no savepoint needed.
+    (void)transaccion;
     try {
         double id = NuevoId();
         db::Connection& cx = Conexion();
-        if (transaccion) {
-            conReintento([&] { cx.begin(); });
-            abierta = true;
-        }
-        const auto& columnas = cx.tableSchema(tabla);
+        FormaTabla& forma = const_cast<FormaTabla&>(this->forma(tabla));
         campo(tabla, kIdColumna, Valor(id));
 
         const bool formulario = ganchos_.inscripcionCargada();
         const bool sinNotif = formulario && ganchos_.inscripcionSinProvinciaNotif();
-        QString nombres, marcas;
-        std::vector<Valor> valores;
-        int posId = -1;
         const Fila* f = fila(tabla);
-        for (const auto& col : columnas) {
+        const auto& columnas = *forma.columnas;
+        std::vector<bool> incluidas(columnas.size(), false);
+        std::vector<Valor> valores;
+        valores.reserve(columnas.size());
+        int posId = -1;
+        for (size_t i = 0; i < columnas.size(); ++i) {
+            const QString& k = forma.claves[i];
             Valor v;
-            const QString k = clave(col.name);
             if (sinNotif && (k == QLatin1String("c_provincia_notif") || k == QLatin1String("c_municipio_notif"))) {
                 v = Valor(0);
             } else {
@@ -163,46 +204,60 @@ bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
                 v = it->second.valor;
             }
             try {
-                v = db::Connection::convertForColumn(v, col.type);
+                v = db::Connection::convertForColumn(v, columnas[i].type);
             } catch (const ErrorPrograma&) {
                 continue; // a value the column cannot hold keeps the column's default
             }
             if (k == QLatin1String("id")) posId = static_cast<int>(valores.size());
-            if (!nombres.isEmpty()) {
-                nombres += QLatin1Char(',');
-                marcas += QLatin1Char(',');
+            incluidas[i] = true;
+            valores.push_back(std::move(v));
+        }
+        auto sqlIt = forma.inserciones.find(incluidas);
+        if (sqlIt == forma.inserciones.end()) {
+            QString nombres, marcas;
+            for (size_t i = 0; i < columnas.size(); ++i) {
+                if (!incluidas[i]) continue;
+                if (!nombres.isEmpty()) {
+                    nombres += QLatin1Char(',');
+                    marcas += QLatin1Char(',');
+                }
+                nombres += forma.citadas[i];
+                marcas += QLatin1Char('?');
             }
-            nombres += citar(col.name);
-            marcas += QLatin1Char('?');
-            valores.push_back(v);
+            const QString sql = QStringLiteral("INSERT INTO ") + forma.tablaCitada + QStringLiteral(" (") + nombres +
+                                QStringLiteral(") VALUES (") + marcas + QLatin1Char(')');
+            sqlIt = forma.inserciones.emplace(incluidas, sql.toStdString()).first;
         }
-        const std::string sql =
-            (QStringLiteral("INSERT INTO ") + citar(tabla) + QStringLiteral(" (") + nombres +
-             QStringLiteral(") VALUES (") + marcas + QLatin1Char(')'))
-                .toStdString();
-        for (int intento = 0;; ++intento) {
-            try {
-                conReintento([&] { cx.executeNative(sql, valores); });
-                break;
-            } catch (const ErrorPrograma& e) {
-                if (e.numero != db::kDuplicateKey || intento >= 100 || posId < 0) throw;
-                id += 1;
-                valores[static_cast<size_t>(posId)] = Valor(id);
-                campo(tabla, kIdColumna, Valor(id));
-            }
+        const std::string& sql = sqlIt->second;
+
+        // Identifiers this connection already stored in the same second are known to collide;
+        // step over them without asking the engine (same result, fewer failing statements).
+        int intento = 0;
+        const qint64 segundo = static_cast<qint64>(id / 100000);
+        if (segundo != segundoUsados_) {
+            usados_.clear();
+            segundoUsados_ = segundo;
         }
-        if (abierta) {
-            conReintento([&] { cx.commit(); });
-            abierta = false;
+        while (intento < 100 && posId >= 0 && usados_.count(id)) {
+            id += 1;
+            ++intento;
         }
+        for (;; ++intento) {
+            if (posId >= 0) valores[static_cast<size_t>(posId)] = Valor(id);
+            campo(tabla, kIdColumna, Valor(id));
+            ErrorPrograma fallo;
+            const bool hecho = conReintento([&] {
+                if (cx.tryExecuteNative(sql, valores, fallo)) return true;
+                if (fallo.numero == db::kDuplicateKey) return false;
+                throw fallo;
+            });
+            if (hecho) break;
+            if (intento >= 100 || posId < 0) throw fallo;
+            id += 1;
+        }
+        usados_.insert(id);
         return true;
     } catch (const ErrorPrograma& e) {
-        if (abierta) {
-            try {
-                conexion_->rollback();
-            } catch (...) {
-            }
-        }
         throw e.conOrigen(QStringLiteral("CDatos: Nuevo"));
     }
 }

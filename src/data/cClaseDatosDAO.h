@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 // Answer to the lock-conflict question "… ¿Reintentar?".
 enum class RespuestaReintento { Si, No, Cancelar };
@@ -71,16 +72,38 @@ private:
         QString nombre;
         Valor valor;
     };
-    using Fila = std::unordered_map<QString, Columna>;
+    // Keys compare without regard to case, without making lower-case copies.
+    struct HashSinCaso {
+        size_t operator()(const QString& s) const noexcept;
+    };
+    struct IgualSinCaso {
+        bool operator()(const QString& a, const QString& b) const noexcept {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
+    template <typename V> using MapaSinCaso = std::unordered_map<QString, V, HashSinCaso, IgualSinCaso>;
+    using Fila = MapaSinCaso<Columna>;
+
+    // Column names of a table as the insert needs them, and the INSERT text per set of columns.
+    struct FormaTabla {
+        const std::vector<db::ColumnInfo>* columnas = nullptr;
+        QString tablaCitada;
+        std::vector<QString> claves, citadas;
+        std::unordered_map<std::vector<bool>, std::string> inserciones;
+    };
+    const FormaTabla& forma(const QString& tabla);
 
     template <typename F> auto conReintento(F&& paso);
     const Fila* fila(const QString& tabla) const;
 
     std::shared_ptr<db::Connection> conexion_;
     QString directorio_;
-    std::unordered_map<QString, Fila> buffer_;
+    MapaSinCaso<Fila> buffer_;
     GanchosDatos ganchos_;
     long secuencia_ = 0;
+    std::unordered_set<double> usados_;
+    MapaSinCaso<FormaTabla> formas_;
+    qint64 segundoUsados_ = -1;
     QDate fechaId_;
 };
 

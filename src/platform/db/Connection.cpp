@@ -41,7 +41,9 @@ QString afterColon(const char* msg) {
 
 } // namespace
 
-void Connection::raise(int rc) const {
+void Connection::raise(int rc) const { throw errorFor(rc); }
+
+ErrorPrograma Connection::errorFor(int rc) const {
     const char* msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     const int primary = rc & 0xff;
     const QString m = QString::fromUtf8(msg);
@@ -49,23 +51,23 @@ void Connection::raise(int rc) const {
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE ||
             m.contains(QLatin1String("UNIQUE")))
-            throw engineError(kDuplicateKey, {}, kSource);
-        if (rc == SQLITE_CONSTRAINT_NOTNULL) throw engineError(kRequired, afterColon(msg), kSource);
-        throw engineError(kGeneric, m, kSource);
+            return engineError(kDuplicateKey, {}, kSource);
+        if (rc == SQLITE_CONSTRAINT_NOTNULL) return engineError(kRequired, afterColon(msg), kSource);
+        return engineError(kGeneric, m, kSource);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: throw engineError(kRecordLocked, {}, kSource);
-    case SQLITE_READONLY: throw engineError(kReadOnly, {}, kSource);
+    case SQLITE_LOCKED: return engineError(kRecordLocked, {}, kSource);
+    case SQLITE_READONLY: return engineError(kReadOnly, {}, kSource);
     case SQLITE_IOERR:
-    case SQLITE_FULL: throw engineError(kIoError, {}, kSource);
-    case SQLITE_CORRUPT: throw engineError(kCorrupt, path_, kSource);
-    case SQLITE_NOTADB: throw engineError(kUnrecognizedFormat, path_, kSource);
-    case SQLITE_MISMATCH: throw engineError(kConversion, {}, kSource);
-    case SQLITE_CANTOPEN: throw engineError(kFileNotFound, path_, kSource);
+    case SQLITE_FULL: return engineError(kIoError, {}, kSource);
+    case SQLITE_CORRUPT: return engineError(kCorrupt, path_, kSource);
+    case SQLITE_NOTADB: return engineError(kUnrecognizedFormat, path_, kSource);
+    case SQLITE_MISMATCH: return engineError(kConversion, {}, kSource);
+    case SQLITE_CANTOPEN: return engineError(kFileNotFound, path_, kSource);
     default: break;
     }
-    if (m.startsWith(QLatin1String("no such table"))) throw engineError(kTableNotFound, afterColon(msg), kSource);
-    if (m.startsWith(QLatin1String("no such column"))) throw engineError(kTooFewParameters, afterColon(msg), kSource);
-    throw engineError(kSyntaxError, m, kSource);
+    if (m.startsWith(QLatin1String("no such table"))) return engineError(kTableNotFound, afterColon(msg), kSource);
+    if (m.startsWith(QLatin1String("no such column"))) return engineError(kTooFewParameters, afterColon(msg), kSource);
+    return engineError(kSyntaxError, m, kSource);
 }
 
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password, bool create) {
@@ -106,6 +108,8 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     }
     sqlite3_busy_timeout(c->db_, 50);
     sqlite3_exec(c->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // Savepoint sub-journals stay in memory: nested transactions are frequent.
+    sqlite3_exec(c->db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     registerJetFunctions(c->db_);
     return c;
 }
@@ -282,6 +286,21 @@ int Connection::executeNative(const std::string& sql, const std::vector<Valor>& 
     return sqlite3_changes(db_);
 }
 
+bool Connection::tryExecuteNative(const std::string& sql, const std::vector<Valor>& params, ErrorPrograma& error) {
+    sqlite3_stmt* st = prepare(sql);
+    bindAll(st, params);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        error = errorFor(rc);
+        return false;
+    }
+    sqlite3_reset(st);
+    return true;
+}
+
 Recordset Connection::query(const QString& jetSql, const std::vector<Valor>& params) {
     return queryNative(JetTranslator::translate(jetSql), params);
 }
@@ -318,7 +337,9 @@ bool Connection::tableExists(const QString& table) {
 
 const std::vector<ColumnInfo>& Connection::tableSchema(const QString& table) {
     const std::string key = table.toLower().toStdString();
-    const int version = queryNative("PRAGMA schema_version").at(0, 0).toInt32();
+    sqlite3_stmt* v = prepare("PRAGMA schema_version");
+    const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : -1;
+    sqlite3_reset(v);
     auto it = schemas_.find(key);
     if (it != schemas_.end() && it->second.version == version) return it->second.columns;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorPrograma.h"
 #include "Recordset.h"
 #include "Valor.h"
 
@@ -43,6 +44,9 @@ public:
     int execute(const QString& jetSql, const std::vector<Valor>& params = {});
     Recordset queryNative(const std::string& sql, const std::vector<Valor>& params = {});
     int executeNative(const std::string& sql, const std::vector<Valor>& params = {});
+    // As executeNative, but a failure is returned in `error` instead of thrown (for loops that
+    // expect failures, such as stepping over duplicate keys).
+    bool tryExecuteNative(const std::string& sql, const std::vector<Valor>& params, ErrorPrograma& error);
     // Several statements separated by ";", no parameters (schema scripts).
     void executeScript(const QString& sql);
 
@@ -67,6 +71,7 @@ public:
 
     // Raises the error the engine reported for result code `rc`.
     [[noreturn]] void raise(int rc) const;
+    ErrorPrograma errorFor(int rc) const;
 
 private:
     Connection() = default;
