@@ -1,0 +1,130 @@
+#include "cXMLExport.h"
+
+#include "platform/db/ErrorPrograma.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const QString kOrigen = QStringLiteral("cXMLExport");
+const QString kFinLinea = QStringLiteral("\r\n");
+
+QString sinEspacios(QString s) {
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+} // namespace
+
+void cXMLExport::linea(const QString& texto) {
+    cuerpo_ += texto;
+    cuerpo_ += kFinLinea;
+}
+
+void cXMLExport::TagStart(const QString& nombre) {
+    const QString n = sinEspacios(nombre);
+    linea(QLatin1Char('<') + n + QLatin1Char('>'));
+    abiertas_.append(n);
+}
+
+void cXMLExport::TagEnd() {
+    if (abiertas_.isEmpty()) return;
+    linea(QStringLiteral("</") + abiertas_.takeLast() + QLatin1Char('>'));
+}
+
+void cXMLExport::comprobarRecordset() const {
+    if (!rs_)
+        throw ErrorPrograma(30010, kOrigen,
+                            QStringLiteral("You must first set the CurrentRecordset property to an open and "
+                                           "connected ADODB.Recordset"));
+}
+
+QString cXMLExport::RemoveSpecialChars(const QString& texto) {
+    QString out;
+    out.reserve(texto.size());
+    for (QChar c : texto) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void cXMLExport::campo(int indice) {
+    const QString nombre = sinEspacios(rs_->field(indice).name);
+    QString texto;
+    try {
+        texto = RemoveSpecialChars(rs_->value(indice).str());
+    } catch (const ErrorPrograma&) {
+        return; // a field that cannot be read is left out; the rest of the row is written
+    }
+    linea(QLatin1Char('<') + nombre + QLatin1Char('>') + texto + QStringLiteral("</") + nombre + QLatin1Char('>'));
+}
+
+void cXMLExport::AddField(const QString& nombreCampo) {
+    comprobarRecordset();
+    const int i = rs_->fieldIndex(nombreCampo);
+    if (i < 0 || rs_->isEOF() || rs_->isBOF()) return;
+    campo(i);
+}
+
+void cXMLExport::AddRow(const QString& tagFila) {
+    comprobarRecordset();
+    if (rs_->isEOF() || rs_->isBOF()) return;
+    const bool conTag = !tagFila.trimmed().isEmpty();
+    if (conTag) TagStart(tagFila);
+    for (int i = 0; i < rs_->fieldCount(); ++i) campo(i);
+    if (conTag) TagEnd();
+}
+
+void cXMLExport::AddRecordset(const QString& tagInicio, const QString& tagFila, bool numerarFilas) {
+    comprobarRecordset();
+    if (rs_->RecordCount() == 0) return;
+    rs_->MoveFirst();
+    if (!tagInicio.isEmpty()) TagStart(tagInicio);
+    for (int n = 1; !rs_->isEOF(); ++n) {
+        AddRow(numerarFilas ? tagFila + QString::number(n) : tagFila);
+        rs_->MoveNext();
+    }
+    if (!tagInicio.isEmpty()) TagEnd();
+}
+
+QString cXMLExport::XML() const {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>") + kFinLinea + cuerpo_;
+}
+
+QByteArray cXMLExport::codificar(const QString& documento) {
+    QByteArray out;
+    out.reserve(documento.size());
+    for (int i = 0; i < documento.size(); ++i) {
+        const char16_t u = documento[i].unicode();
+        if (u < 0x100) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        char32_t cp = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < documento.size() && documento[i + 1].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(u, documento[++i].unicode());
+        out.append("&#").append(QByteArray::number(static_cast<uint>(cp))).append(';');
+    }
+    return out;
+}
+
+bool cXMLExport::GuardarXML() {
+    if (outputFile_.isEmpty())
+        throw ErrorPrograma(30030, kOrigen,
+                            QStringLiteral("You need to specify a file name by setting the OutputFile property"));
+    while (!abiertas_.isEmpty()) TagEnd();
+    // Written beside the target and renamed when complete, so a failure never leaves a partial file.
+    QSaveFile f(outputFile_);
+    if (!f.open(QIODevice::WriteOnly) || f.write(codificar(XML())) < 0 || !f.commit())
+        throw ErrorPrograma(75, kOrigen,
+                            QStringLiteral("Error de acceso a la ruta o el archivo: ") + outputFile_ +
+                                QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
+    return true;
+}
