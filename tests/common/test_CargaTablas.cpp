@@ -1,0 +1,76 @@
+#include "common/Funciones.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CargaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cx = db::Connection::open(dir.filePath("Vorn.mdb"), "k", true);
+        cx->executeScript("CREATE TABLE LOVA_PROVINCIAS (C_PROVINCIA TEXT(2) COLLATE NOCASE PRIMARY KEY,"
+                          " D_PROVINCIA TEXT(50) COLLATE NOCASE, N_ORDEN SMALLINT, F_ALTA DATETIME, N_SUP DOUBLE);"
+                          "INSERT INTO LOVA_PROVINCIAS VALUES ('ZZ', 'Antigua', 1, NULL, NULL);");
+    }
+    QString fichero(const QByteArray& contenido) {
+        const QString ruta = dir.filePath(QStringLiteral("f%1.txt").arg(++n));
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(contenido);
+        return ruta;
+    }
+    QStringList filas() {
+        db::Recordset r = cx->query("SELECT * FROM LOVA_PROVINCIAS ORDER BY C_PROVINCIA");
+        QStringList out;
+        for (int i = 0; i < r.RecordCount(); ++i) {
+            QStringList c;
+            for (int j = 0; j < r.fieldCount(); ++j) c << (r.at(i, j).isNull() ? "NULL" : r.at(i, j).str());
+            out << c.join('|');
+        }
+        return out;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connection> cx;
+    int n = 0;
+};
+
+TEST_F(CargaTest, ReplacesTheWholeTableFromLatin1Text) {
+    const QString ruta = fichero("SE\t\"Sev\xE9rida\"\t3\t25/03/2024\t12.5\r\n"
+                                 "AL\tO'Brien'); DROP TABLE LOVA_PROVINCIAS; --\t\t\t\r\n");
+    EXPECT_EQ(CargarTablaDesdeFichero(*cx, "lova_provincias", ruta), "Correcto");
+    EXPECT_EQ(filas(), (QStringList{"AL|O'Brien'); DROP TABLE LOVA_PROVINCIAS; --|NULL|NULL|NULL",
+                                    QString::fromUtf8("SE|Sevérida|3|25/03/2024|12,5")}));
+}
+
+TEST_F(CargaTest, ABadLineRollsEverythingBack) {
+    struct Case {
+        QByteArray contenido;
+        const char* motivo;
+    };
+    const Case cases[] = {
+        {"SE\tUno\t1\t\t\nAL\tDos\t2\t\t\nGR\tTres\t3\t\t\textra\n", "too many fields on the third line"},
+        {"SE\tUno\t1\t\t\nAL\tDos\n", "too few fields"},
+        {"SE\tUno\tmuchos\t\t\n", "text in a numeric field"},
+        {"SE\tUno\t1\t\t\nSE\tOtra\t2\t\t\n", "duplicate key"},
+    };
+    for (const auto& c : cases) {
+        const QString r = CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", fichero(c.contenido));
+        EXPECT_TRUE(r.startsWith(QString::fromUtf8("Ocurrió el error nº "))) << c.motivo << ": " << r.toStdString();
+        EXPECT_EQ(filas(), QStringList{"ZZ|Antigua|1|NULL|NULL"}) << c.motivo;
+    }
+    EXPECT_TRUE(CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS\" ; DROP TABLE x; --", fichero("a\n"))
+                    .startsWith(QString::fromUtf8("Ocurrió el error nº 3078")));
+    EXPECT_TRUE(CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", dir.filePath("no-existe.txt"))
+                    .startsWith(QString::fromUtf8("Ocurrió el error nº ")));
+}
+
+TEST_F(CargaTest, ValoresInsertAndNumericTypes) {
+    EXPECT_EQ(ValoresInsert(*cx, "SE\tSevérida\t \t\t", "lova_provincias"), "\"SE\",\"Sevérida\",NULL,\"\",NULL");
+    EXPECT_EQ(ValoresInsert(*cx, "SE\tA \"B\"\t3\t\t1.5", "LOVA_PROVINCIAS"), "\"SE\",\"A \"\"B\"\"\",3,\"\",1.5");
+    for (int t : {2, 3, 4, 5, 6, 7, 16, 19, 20, 21}) EXPECT_TRUE(EsTipoNumerico(t)) << t;
+    for (int t : {1, 8, 10, 12, 15}) EXPECT_FALSE(EsTipoNumerico(t)) << t;
+}
+
+} // namespace
