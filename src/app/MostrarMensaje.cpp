@@ -1,0 +1,7 @@
+#include "app/MostrarMensaje.h"
+
+#include "platform/ui/UserInteraction.h"
+
+void MostrarMensaje(const QString& texto) {
+    ui::interaction().showProgramMessage(texto);
+}
