@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher libzip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth poppler-utils
+  qt6-translations-l10n xdg-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

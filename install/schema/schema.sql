@@ -562,7 +562,7 @@ CREATE TABLE LOVA_DIVISIONES (
     D_DIVISION TEXT(255) COLLATE NOCASE
 );
 
--- Documents. L_ESPECIFICAR is S when the document needs a free-text specification.
+-- Documents. L_ESPECIFICAR is S when the document needs a free-text detail.
 CREATE TABLE LOVA_DOCUMENTOS (
     C_DOCUMENTO TEXT(10) NOT NULL PRIMARY KEY COLLATE NOCASE,
     D_DOCUMENTO TEXT(255) COLLATE NOCASE,

@@ -9,16 +9,28 @@ namespace db {
 
 // Turns SQL written for the Jet engine into SQLite SQL. String literals and bracketed names are
 // never altered. Translations are cached: the same text is translated once per process.
+//
+// What changes: "text" literals become 'text' ([names] stay as they are: SQLite reads them too);
+// #mm/dd/yyyy hh:nn:ss#
+// becomes 'yyyy-mm-dd hh:mm:ss'; True/False become 1/0; a & b becomes jet_concat(a, b);
+// IIf(c, a, b) becomes CASE WHEN; Jet functions become their jet_* SQL functions; LIKE patterns
+// use % and _ (or jet_like when SQLite's LIKE would answer differently); DISTINCTROW becomes
+// DISTINCT, TOP n becomes LIMIT n, RIGHT JOIN becomes LEFT JOIN with the sides swapped, and
+// "DELETE * FROM" / "DELETE T.* FROM" become "DELETE FROM".
 class JetTranslator {
 public:
     // UTF-8 SQLite text for a Jet statement; throws ErrorPrograma (3075) on text it cannot read.
+    // The reference stays valid for the rest of the process, except once the cache is full: then
+    // it is valid until this thread's next call.
     static const std::string& translate(const QString& jetSql);
     // Without the cache, for tests and the fuzzer.
     static std::string translateUncached(const QString& jetSql);
     static size_t cacheSize();
 };
 
-// Registers the Jet functions (IIf, Format, CStr, CLng, ...) on a connection.
+// Registers the Jet functions (Format, CStr, CLng, ..., and the helpers for & and LIKE) on a
+// connection, under jet_* names so that none of SQLite's own functions is replaced. A function
+// that cannot convert its argument fails the statement with a Spanish message.
 void registerJetFunctions(sqlite3* handle);
 
 } // namespace db
