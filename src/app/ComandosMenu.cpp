@@ -1,0 +1,51 @@
+#include "app/ComandosMenu.h"
+
+#include "app/MostrarMensaje.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, ComandosMenu::Accion>& tabla() {
+    static QHash<QString, ComandosMenu::Accion> comandos;
+    return comandos;
+}
+
+ComandosMenu::Aviso& aviso() {
+    static ComandosMenu::Aviso actual = [](const PeticionPendiente&) {
+        MostrarMensaje(QStringLiteral("Esta opción todavía no está disponible."));
+    };
+    return actual;
+}
+
+} // namespace
+
+ComandosMenu::Accion ComandosMenu::Registrar(const QString& clave, Accion accion) {
+    Accion anterior = tabla().value(clave);
+    if (accion) tabla().insert(clave, std::move(accion));
+    else tabla().remove(clave);
+    return anterior;
+}
+
+void ComandosMenu::RegistrarPendiente(const QString& clave, QStringList pasos) {
+    Registrar(clave, [peticion = PeticionPendiente{clave, std::move(pasos)}] {
+        if (aviso()) aviso()(peticion);
+    });
+}
+
+bool ComandosMenu::Ejecutar(const QString& clave) {
+    const auto it = tabla().constFind(clave);
+    if (it == tabla().constEnd()) return false;
+    // A copy: the action may replace its own entry while it runs.
+    const Accion accion = it.value();
+    accion();
+    return true;
+}
+
+bool ComandosMenu::Existe(const QString& clave) { return tabla().contains(clave); }
+
+ComandosMenu::Aviso ComandosMenu::EstablecerAvisoPendiente(Aviso nuevo) {
+    Aviso anterior = std::move(aviso());
+    aviso() = std::move(nuevo);
+    return anterior;
+}

@@ -1,0 +1,54 @@
+#include "app/shell/ComandosPrograma.h"
+
+#include "app/ComandosMenu.h"
+#include "app/shell/Main.h"
+#include "app/shell/mdiPrincipal.h"
+
+namespace {
+
+QString Asignar(const char* miembro, const QString& valor) { return QString::fromUtf8(miembro) + " = " + valor; }
+
+// Opening a form is the form's name; a file command goes through the provincial office first.
+QStringList PorDelegacion(const char* llamador, const char* formulario) {
+    return {Asignar("frmDelegacion.formularioLLamador", QString::fromUtf8(llamador)), "frmDelegacion",
+            QString::fromUtf8(formulario)};
+}
+
+QStringList Propietarios(int tipo) {
+    return {Asignar("frmPropietario.TipoFormulario", QString::number(tipo)), "frmPropietario"};
+}
+
+} // namespace
+
+void RegistrarComandosPrograma() {
+    ComandosMenu::Registrar("ID_Salir", [] {
+        if (mdiPrincipal* principal = mdiPrincipal::actual()) principal->close();
+    });
+    ComandosMenu::Registrar("ID_Contenido", [] { MostrarAyuda(); });
+
+    // Each library of forms replaces its entries below with the real command when it is built.
+    ComandosMenu::RegistrarPendiente("ID_Comunicacion", {"frmComunicaciones"});
+    ComandosMenu::RegistrarPendiente("ID_Inscripcion", {"frmInscripcion"});
+    ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
+    ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});
+    ComandosMenu::RegistrarPendiente("ID_DeclaraciónAnual", PorDelegacion("GeneraAnual", "frmGeneraAnual"));
+    ComandosMenu::RegistrarPendiente("ID_FicheroDeclaracion", PorDelegacion("GeneraDeclaracion", "frmGeneraDeclaracion"));
+    ComandosMenu::RegistrarPendiente("ID_FicheroComunicacion",
+                                     PorDelegacion("GeneraComunicacion", "frmGeneraComunicacion"));
+    ComandosMenu::RegistrarPendiente("ID_Importardatosmaestros", {"frmImportacion"});
+    ComandosMenu::RegistrarPendiente("ID_Acercade", {"frmAcercaDe"});
+    ComandosMenu::RegistrarPendiente("ID_Bodegas", {"frmBodega"});
+    ComandosMenu::RegistrarPendiente("ID_Bodegas_Pro", {"frmBodega"});
+    ComandosMenu::RegistrarPendiente("ID_Propietarios_Productores", Propietarios(4));
+    ComandosMenu::RegistrarPendiente("ID_Propietarios_Almacenistas", Propietarios(3));
+    ComandosMenu::RegistrarPendiente("ID_Productores", Propietarios(2));
+    ComandosMenu::RegistrarPendiente("ID_Proveedores", Propietarios(1));
+    ComandosMenu::RegistrarPendiente("ID_Declaraciones", {"frmDeclaracionExistencias"});
+    ComandosMenu::RegistrarPendiente("ID_FicheroExistencias", {"frmGeneraExistencias"});
+    ComandosMenu::RegistrarPendiente("ID_Declaracion_Pro", {"frmDeclaracionProduccion"});
+    ComandosMenu::RegistrarPendiente("ID_justificante",
+                                     {"frmJustificantes.setTipoJustificanteMostrar(2)",
+                                      "frmJustificantes.VisualizarDiponibles(False)", "frmJustificantes.setCampana(0)",
+                                      "frmJustificantes.setFiltroJustificante(\"\")", "frmJustificantes"});
+    ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
+}

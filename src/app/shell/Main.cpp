@@ -1,0 +1,111 @@
+#include "app/shell/Main.h"
+
+#include "app/BaseDatos.h"
+#include "app/FormulariosCargados.h"
+#include "app/Globales.h"
+#include "app/MostrarMensaje.h"
+#include "app/shell/InstanciaUnica.h"
+#include "app/shell/mdiPrincipal.h"
+#include "data/Configuracion.h"
+#include "platform/db/ErrorPrograma.h"
+#include "platform/ui/UserInteraction.h"
+#include "upgrade/cMigracion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include <new>
+
+namespace {
+
+constexpr long kObjetoDescargado = 364;
+
+FuentePantalla& fuentePantalla() {
+    static FuentePantalla fuente;
+    return fuente;
+}
+
+// The screen's full size, as the check has always measured it (not the area left by panels).
+QRect TamanoPantalla() {
+    if (fuentePantalla()) return fuentePantalla()();
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->geometry() : QRect();
+}
+
+void MostrarFallo(long numero, const QString& descripcion) {
+    MostrarMensaje(QStringLiteral("Fallo número: ") + QString::number(numero) + QStringLiteral(", ") + descripcion);
+}
+
+} // namespace
+
+bool PantallaSuficiente(const QRect& pantalla) { return pantalla.width() >= 800 && pantalla.height() >= 600; }
+
+FuentePantalla EstablecerFuentePantalla(FuentePantalla fuente) {
+    FuentePantalla anterior = std::move(fuentePantalla());
+    fuentePantalla() = std::move(fuente);
+    return anterior;
+}
+
+void BorrarFicheroBloqueo() {
+    const QDir dir(DirectorioAplicacion());
+    // Only that exact name: "Vorn.mdb-journal" and the like belong to the engine.
+    for (const QString& nombre : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (nombre.compare(QStringLiteral("Vorn.ldb"), Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(nombre));
+}
+
+void TerminarAplicacion() {
+    CerrarBaseDatos();
+    DescargarFormularios();
+    // Before the event loop has started there is nothing to stop: the program ends when Main
+    // returns without a window. Asking to quit then would end the first loop that ever runs.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+void MostrarAyuda() {
+    const QString dir = DirectorioAplicacion();
+    // The compiled help when the desktop can open it; otherwise the same help as a web page.
+    const QString compilada = RutaFichero(dir, QStringLiteral("Vorn.chm"));
+    if (QFileInfo::exists(compilada) && ui::interaction().openWithAssociatedProgram(compilada)) return;
+    const QString pagina = RutaFichero(dir, QStringLiteral("Vorn.html"));
+    if (ui::interaction().openWithAssociatedProgram(pagina)) return;
+    MostrarMensaje(QStringLiteral("No se ha podido abrir la ayuda del programa (") + QDir::toNativeSeparators(pagina) +
+                   QStringLiteral(")."));
+}
+
+void Main() {
+    BorrarFicheroBloqueo();
+    gMostrarPrincipal = true;
+    try {
+        if (!PantallaSuficiente(TamanoPantalla())) {
+            MostrarMensaje(QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels"));
+            return;
+        }
+        // Files are handled through Qt's own file classes: there is no file-system object to create.
+        if (!InstanciaUnica::Adquirir(DirectorioAplicacion())) {
+            TerminarAplicacion();
+            return;
+        }
+        {
+            cMigracion migracion(DirectorioAplicacion());
+            if (!migracion.EjecutarMigracion()) return;
+        }
+        AbrirBaseDatos();
+        if (gMostrarPrincipal) {
+            auto* principal = new mdiPrincipal();
+            principal->setAttribute(Qt::WA_DeleteOnClose);
+            principal->showMaximized();
+        }
+    } catch (const ErrorPrograma& e) {
+        if (e.numero == kObjetoDescargado) return;
+        MostrarFallo(e.numero, e.descripcion);
+    } catch (const std::bad_alloc&) {
+        MostrarFallo(7, QStringLiteral("Memoria insuficiente"));
+    } catch (const std::exception& e) {
+        MostrarFallo(51, QStringLiteral("Error interno: ") + QString::fromLocal8Bit(e.what()));
+    }
+}

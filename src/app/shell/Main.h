@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+
+#include <functional>
+
+// The program's start: removes a stale lock file, checks the screen, ends a second copy, brings
+// the database up to date, opens it and shows the main window. When it returns without a window
+// open, the program ends.
+void Main();
+
+// Whether the program fits on a screen of that size (at least 800 x 600 pixels).
+bool PantallaSuficiente(const QRect& pantalla);
+
+// Where Main reads the screen size from: the primary screen unless another source is set (an
+// empty one goes back to it). Returns the source it replaces.
+using FuentePantalla = std::function<QRect()>;
+FuentePantalla EstablecerFuentePantalla(FuentePantalla fuente);
+
+// Deletes "Vorn.ldb" of the application folder, whatever its letter case; any failure is ignored.
+// The engine's own journal files are never touched.
+void BorrarFicheroBloqueo();
+
+// Closes the database, unloads the windows and ends the program.
+void TerminarAplicacion();
+
+// Opens the program's help in the application folder with the program the desktop associates
+// with it.
+void MostrarAyuda();
