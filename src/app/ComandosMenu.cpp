@@ -1,6 +1,6 @@
 #include "app/ComandosMenu.h"
 
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "app/InstalarGanchosDatos.h"
 
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
 #include "platform/ui/UserInteraction.h"
 

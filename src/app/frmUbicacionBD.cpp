@@ -3,9 +3,9 @@
 #include "ui_frmUbicacionBD.h"
 
 #include "app/BaseDatos.h"
-#include "app/FormulariosCargados.h"
+#include "common/FormulariosCargados.h"
 #include "app/Globales.h"
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 #include "platform/db/ErrorPrograma.h"
 #include "platform/ui/UserInteraction.h"
 

@@ -1,6 +1,6 @@
 #include "app/frmVistaPrevia.h"
 
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 #include "platform/report/PreviewToolBar.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"

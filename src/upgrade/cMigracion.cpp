@@ -1,6 +1,6 @@
 #include "cMigracion.h"
 
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 #include "app/frmTrabajando.h"
 #include "data/Configuracion.h"
 #include "platform/db/Connection.h"

@@ -1,5 +1,5 @@
 #include "app/ComandosMenu.h"
-#include "app/FormulariosCargados.h"
+#include "common/FormulariosCargados.h"
 #include "app/InstalarGanchosDatos.h"
 #include "app/InstalarTraducciones.h"
 #include "data/cClaseDatosDAO.h"

@@ -1,5 +1,5 @@
 #include "app/InstalarInteraccion.h"
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 #include "app/frmMsgbox.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"

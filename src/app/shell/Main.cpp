@@ -1,9 +1,9 @@
 #include "app/shell/Main.h"
 
 #include "app/BaseDatos.h"
-#include "app/FormulariosCargados.h"
+#include "common/FormulariosCargados.h"
 #include "app/Globales.h"
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 #include "app/shell/InstanciaUnica.h"
 #include "app/shell/mdiPrincipal.h"
 #include "data/Configuracion.h"

@@ -3,8 +3,8 @@
 #include "ui_mdiPrincipal.h"
 
 #include "app/ComandosMenu.h"
-#include "app/FormulariosCargados.h"
-#include "app/MostrarMensaje.h"
+#include "common/FormulariosCargados.h"
+#include "common/MostrarMensaje.h"
 #include "app/shell/ComandosPrograma.h"
 #include "app/shell/FondoPrincipal.h"
 #include "platform/db/ErrorPrograma.h"

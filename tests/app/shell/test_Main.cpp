@@ -1,5 +1,5 @@
 #include "app/BaseDatos.h"
-#include "app/FormulariosCargados.h"
+#include "common/FormulariosCargados.h"
 #include "app/Globales.h"
 #include "app/shell/InstanciaUnica.h"
 #include "app/shell/Main.h"

@@ -1,5 +1,5 @@
 #include "app/ComandosMenu.h"
-#include "app/FormulariosCargados.h"
+#include "common/FormulariosCargados.h"
 #include "app/Globales.h"
 #include "app/shell/FondoPrincipal.h"
 #include "app/shell/mdiPrincipal.h"

@@ -1,4 +1,4 @@
-#include "app/FormulariosCargados.h"
+#include "common/FormulariosCargados.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/MostrarMensaje.h"
+#include "common/MostrarMensaje.h"
 
 #include "platform/ui/UserInteraction.h"
 
