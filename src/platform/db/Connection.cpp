@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +66,10 @@ ErrorPrograma Connection::errorFor(int rc) const {
     case SQLITE_CANTOPEN: return engineError(kFileNotFound, path_, kSource);
     default: break;
     }
+    // Errors raised inside the program's SQL functions carry their own number: "[13] ...".
+    static const QRegularExpression numerado(QStringLiteral("^\\[(\\d+)\\] (.*)$"));
+    const QRegularExpressionMatch n = numerado.match(m);
+    if (n.hasMatch()) return ErrorPrograma(n.captured(1).toLong(), kSource, n.captured(2));
     if (m.startsWith(QLatin1String("no such table"))) return engineError(kTableNotFound, afterColon(msg), kSource);
     if (m.startsWith(QLatin1String("no such column"))) return engineError(kTooFewParameters, afterColon(msg), kSource);
     return engineError(kSyntaxError, m, kSource);

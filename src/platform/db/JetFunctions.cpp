@@ -389,9 +389,11 @@ const Function kFunctions[] = {
     {"jet_like", "Like", 2, 2, true, fnLike},
 };
 
-void fail(sqlite3_context* ctx, const Function& f, const QString& what) {
-    const QByteArray msg =
-        (what + QStringLiteral(" (función ") + QString::fromLatin1(f.jetName) + QLatin1Char(')')).toUtf8();
+// The message carries the error number as "[n] " so the connection can raise it with that number.
+void fail(sqlite3_context* ctx, const Function& f, const QString& what, long numero = 5) {
+    const QByteArray msg = (QStringLiteral("[%1] ").arg(numero) + what + QStringLiteral(" (función ") +
+                            QString::fromLatin1(f.jetName) + QLatin1Char(')'))
+                               .toUtf8();
     sqlite3_result_error(ctx, msg.constData(), msg.size());
 }
 
@@ -403,7 +405,7 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         f.impl(ctx, argc, argv);
     } catch (const ErrorPrograma& e) {
-        fail(ctx, f, e.descripcion);
+        fail(ctx, f, e.descripcion, e.numero);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);
     } catch (...) {

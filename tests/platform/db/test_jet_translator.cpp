@@ -358,22 +358,23 @@ TEST_F(JetTranslatorTest, FunctionErrorsFailTheStatementWithASpanishMessage) {
     struct Case {
         const char* expression;
         const char* message;
+        long numero;
     };
     const Case cases[] = {
-        {"CLng('abc')", "No coinciden los tipos (función CLng)"},
-        {"CInt(40000)", "Desbordamiento (función CInt)"},
-        {"Mid('abc', 0)", "Argumento o llamada a procedimiento no válida (función Mid)"},
-        {"Left('abc', Null)", "Uso no válido de Null (función Left)"},
-        {"DateValue('32/13/2024')", "No coinciden los tipos (función DateValue)"},
-        {"Left('abc')", "Número incorrecto de argumentos (función Left)"},
+        {"CLng('abc')", "No coinciden los tipos (función CLng)", 13},
+        {"CInt(40000)", "Desbordamiento (función CInt)", 6},
+        {"Mid('abc', 0)", "Argumento o llamada a procedimiento no válida (función Mid)", 5},
+        {"Left('abc', Null)", "Uso no válido de Null (función Left)", 94},
+        {"DateValue('32/13/2024')", "No coinciden los tipos (función DateValue)", 13},
+        {"Left('abc')", "Número incorrecto de argumentos (función Left)", 5},
     };
     for (const Case& cs : cases) {
         try {
             scalar(QString::fromUtf8(cs.expression));
             ADD_FAILURE() << cs.expression;
         } catch (const ErrorPrograma& e) {
-            EXPECT_TRUE(e.descripcion.contains(QString::fromUtf8(cs.message)))
-                << cs.expression << ": " << e.descripcion.toStdString();
+            EXPECT_EQ(e.descripcion, QString::fromUtf8(cs.message)) << cs.expression;
+            EXPECT_EQ(e.numero, cs.numero) << cs.expression;
         }
     }
     // Inside a query over rows, and the connection goes on working afterwards.
