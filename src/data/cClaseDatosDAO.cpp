@@ -124,6 +124,33 @@ template <typename F> auto cClaseDatosDAO::conReintento(F&& paso) {
     }
 }
 
+// Runs `cuerpo` inside the operation's own transaction when asked: begun before, committed after,
+// rolled back when anything fails; errors are raised again under the operation's source.
+template <typename F> auto cClaseDatosDAO::enTransaccion(bool transaccion, const QString& origen, F&& cuerpo) {
+    bool abierta = false;
+    try {
+        db::Connection& cx = Conexion();
+        if (transaccion) {
+            conReintento([&] { cx.begin(); });
+            abierta = true;
+        }
+        auto resultado = cuerpo(cx);
+        if (abierta) {
+            conReintento([&] { cx.commit(); });
+            abierta = false;
+        }
+        return resultado;
+    } catch (const ErrorPrograma& e) {
+        if (abierta) {
+            try {
+                conexion_->rollback();
+            } catch (...) {
+            }
+        }
+        throw e.conOrigen(origen);
+    }
+}
+
 bool cClaseDatosDAO::LeerFila(const QString& tabla, const QString& condicion) {
     try {
         buffer_.erase(tabla);
@@ -263,16 +290,10 @@ bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
 }
 
 bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& condicion, bool transaccion) {
-    bool abierta = false;
-    try {
-        db::Connection& cx = Conexion();
-        if (transaccion) {
-            conReintento([&] { cx.begin(); });
-            abierta = true;
-        }
+    return enTransaccion(transaccion, QStringLiteral("CDatos: Actualizar"), [&](db::Connection& cx) {
         const QString select = QStringLiteral("SELECT rowid AS vorn_fila, * FROM ") + tabla +
                                QStringLiteral(" WHERE ") + condicion;
-        bool hayFila = conReintento([&]() -> bool {
+        const bool hayFila = conReintento([&]() -> bool {
             db::Recordset r = cx.query(select);
             if (r.RecordCount() == 0) return false;
             const auto& columnas = cx.tableSchema(tabla);
@@ -280,13 +301,11 @@ bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& con
             QString sets;
             std::vector<Valor> valores;
             for (const auto& col : columnas) {
-                const QString k = clave(col.name);
-                if (k == QLatin1String("id") || !f) continue;
-                auto it = f->find(k);
+                if (!f || col.name.compare(kIdColumna, Qt::CaseInsensitive) == 0) continue;
+                auto it = f->find(col.name);
                 if (it == f->end()) continue;
                 const Valor nuevo = db::Connection::convertForColumn(it->second.valor, col.type);
-                const int pos = r.fieldIndex(col.name);
-                const Valor& actual = r.at(0, pos);
+                const Valor& actual = r.at(0, r.fieldIndex(col.name));
                 if (!nuevo.isNull() && !actual.isNull() && nuevo.igual(actual)) continue;
                 if (!sets.isEmpty()) sets += QLatin1Char(',');
                 sets += citar(col.name) + QStringLiteral(" = ?");
@@ -301,26 +320,9 @@ bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& con
             }
             return true;
         });
-        if (!hayFila) {
-            if (abierta) cx.rollback();
-            abierta = false;
-            ganchos_.mensaje(QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
-            return false;
-        }
-        if (abierta) {
-            conReintento([&] { cx.commit(); });
-            abierta = false;
-        }
-        return true;
-    } catch (const ErrorPrograma& e) {
-        if (abierta) {
-            try {
-                conexion_->rollback();
-            } catch (...) {
-            }
-        }
-        throw e.conOrigen(QStringLiteral("CDatos: Actualizar"));
-    }
+        if (!hayFila) ganchos_.mensaje(QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
+        return hayFila;
+    });
 }
 
 QString cClaseDatosDAO::fmtSQL(const Valor& v) {
@@ -356,26 +358,8 @@ bool cClaseDatosDAO::Borrar(const QString& tabla, const QString& columnaClave, b
 }
 
 bool cClaseDatosDAO::Ejecutar(const QString& sql, bool transaccion) {
-    bool abierta = false;
-    try {
-        db::Connection& cx = Conexion();
-        if (transaccion) {
-            conReintento([&] { cx.begin(); });
-            abierta = true;
-        }
+    return enTransaccion(transaccion, QStringLiteral("CDatos: Ejecutar"), [&](db::Connection& cx) {
         conReintento([&] { cx.execute(sql); });
-        if (abierta) {
-            conReintento([&] { cx.commit(); });
-            abierta = false;
-        }
         return true;
-    } catch (const ErrorPrograma& e) {
-        if (abierta) {
-            try {
-                conexion_->rollback();
-            } catch (...) {
-            }
-        }
-        throw e.conOrigen(QStringLiteral("CDatos: Ejecutar"));
-    }
+    });
 }

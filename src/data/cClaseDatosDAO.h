@@ -94,6 +94,7 @@ private:
     const FormaTabla& forma(const QString& tabla);
 
     template <typename F> auto conReintento(F&& paso);
+    template <typename F> auto enTransaccion(bool transaccion, const QString& origen, F&& cuerpo);
     const Fila* fila(const QString& tabla) const;
 
     std::shared_ptr<db::Connection> conexion_;
