@@ -1,10 +1,18 @@
 #include "Funciones.h"
 
 #include "data/cClaseDatosDAO.h"
+#include "platform/db/Conversion.h"
 #include "platform/db/EngineErrors.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <sqlcipher/sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,18 +36,123 @@ bool numeroLiteral(const QString& pieza, double& valor) {
     return ok;
 }
 
-// The value a piece of the file gives for a column of the given type; error 3421 when the piece
-// cannot be read as that type.
+// Dates, Yes/No and other columns: a blank piece is NULL, anything else goes through the general
+// conversion (error 3421 when it cannot).
 Valor valorDePieza(const QString& pieza, const db::ColumnInfo& col) {
-    if (EsTipoNumerico(col.type)) {
-        if (pieza.trimmed().isEmpty()) return Valor::nulo();
-        double d = 0;
-        if (!numeroLiteral(pieza, d)) throw db::engineError(db::kConversion, {}, kOrigen);
-        return db::Connection::convertForColumn(Valor(d), col.type);
-    }
-    if (col.type == db::dbText || col.type == db::dbMemo) return Valor(pieza);
     if (pieza.trimmed().isEmpty()) return Valor::nulo();
     return db::Connection::convertForColumn(Valor(pieza), col.type);
+}
+
+// How a column takes its piece of a line: text as it stands, numbers read with "." as the
+// decimal point (NULL when blank), anything else through the general conversion.
+enum class Clase { Texto, Byte, Entero16, Entero32, Entero64, Real, Otra };
+
+Clase claseDe(int tipo) {
+    switch (tipo) {
+    case db::dbText:
+    case db::dbMemo: return Clase::Texto;
+    case db::dbByte: return Clase::Byte;
+    case db::dbInteger: return Clase::Entero16;
+    case db::dbLong: return Clase::Entero32;
+    case 16: return Clase::Entero64;
+    default: return EsTipoNumerico(tipo) ? Clase::Real : Clase::Otra;
+    }
+}
+
+struct Sentencia {
+    sqlite3_stmt* st = nullptr;
+    Sentencia() = default;
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+    ~Sentencia() { sqlite3_finalize(st); }
+};
+
+// One field of a line, as bytes of the file (Latin-1).
+struct Pieza {
+    const char* ini = nullptr;
+    const char* fin = nullptr;
+};
+
+// The blanks QString::trimmed() removes, as Latin-1 bytes.
+bool esBlanco(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0;
+}
+
+// Whole-number columns take the number rounded half to even, as the classic conversions do;
+// a number out of the column's range cannot be converted.
+void vincularEntero(sqlite3_stmt* st, int i, double d, double minimo, double maximo) {
+    const double r = roundHalfEven(d);
+    if (r < minimo || r > maximo) throw db::engineError(db::kConversion, {}, kOrigen);
+    sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(r));
+}
+
+void vincularValor(sqlite3_stmt* st, int i, const Valor& v) {
+    switch (v.tipo()) {
+    case Valor::Tipo::Empty:
+    case Valor::Tipo::Null: sqlite3_bind_null(st, i); break;
+    case Valor::Tipo::Boolean: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); break;
+    case Valor::Tipo::Integer:
+    case Valor::Tipo::Long: sqlite3_bind_int64(st, i, v.toInt32()); break;
+    case Valor::Tipo::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
+    case Valor::Tipo::Date:
+    case Valor::Tipo::Text: {
+        const QByteArray t = (v.isDate() ? db::isoDateText(v.toDate()) : v.textRef()).toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// Binds one piece. Text is bound in place (the bytes outlive the statement's step) when it is
+// plain ASCII, else through `utf8`, so a line costs no allocation once the buffers have grown.
+void vincular(sqlite3_stmt* st, int i, const Pieza& p, Clase clase, const db::ColumnInfo& col, std::string& utf8) {
+    const size_t largo = size_t(p.fin - p.ini);
+    // The engine takes lengths as int; a negative one would make it read past the field.
+    if (largo > size_t(std::numeric_limits<int>::max() / 2)) throw db::engineError(db::kConversion, {}, kOrigen);
+    if (clase == Clase::Texto) {
+        const char* c = p.ini;
+        while (c < p.fin && static_cast<unsigned char>(*c) < 0x80) ++c;
+        if (c == p.fin) {
+            sqlite3_bind_text(st, i, p.ini, int(largo), SQLITE_STATIC);
+            return;
+        }
+        utf8.assign(p.ini, c);
+        for (; c < p.fin; ++c) {
+            const auto b = static_cast<unsigned char>(*c);
+            if (b < 0x80) {
+                utf8 += char(b);
+            } else {
+                utf8 += char(0xC0 | (b >> 6));
+                utf8 += char(0x80 | (b & 0x3F));
+            }
+        }
+        sqlite3_bind_text(st, i, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+        return;
+    }
+    if (clase == Clase::Otra) {
+        vincularValor(st, i, valorDePieza(QString::fromLatin1(p.ini, qsizetype(largo)), col));
+        return;
+    }
+    const char* a = p.ini;
+    const char* b = p.fin;
+    while (a < b && esBlanco(static_cast<unsigned char>(*a))) ++a;
+    while (b > a && esBlanco(static_cast<unsigned char>(b[-1]))) --b;
+    if (a == b) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    // A plain number with "." as the decimal point; from_chars takes no "+" of its own.
+    if (*a == '+' && b - a > 1 && a[1] != '-' && a[1] != '+') ++a;
+    double d = 0;
+    const auto [fin, ec] = std::from_chars(a, b, d);
+    if (ec != std::errc() || fin != b || !std::isfinite(d)) throw db::engineError(db::kConversion, {}, kOrigen);
+    switch (clase) {
+    case Clase::Byte: vincularEntero(st, i, d, 0, 255); break;
+    case Clase::Entero16: vincularEntero(st, i, d, -32768.0, 32767.0); break;
+    case Clase::Entero32: vincularEntero(st, i, d, -2147483648.0, 2147483647.0); break;
+    case Clase::Entero64: vincularEntero(st, i, d, -9.2233720368547758e18, 9.2233720368547748e18); break;
+    default: sqlite3_bind_double(st, i, d); break;
+    }
 }
 
 } // namespace
@@ -64,37 +177,74 @@ QString CargarTablaDesdeFichero(db::Connection& cx, const QString& tabla, const 
             throw ErrorPrograma(53, kOrigen, QStringLiteral("No se encontró el archivo ") + ruta);
         // The table must exist; its name then only reaches SQL as a quoted identifier.
         const auto columnas = cx.tableSchema(tabla.toUpper());
+        std::vector<Clase> clases;
+        for (const auto& c : columnas) clases.push_back(claseDe(c.type));
+
+        // The file is read in place; a file that cannot be mapped is read whole.
+        const qint64 tamano = f.size();
+        QByteArray leido;
+        const char* datos = tamano > 0 ? reinterpret_cast<const char*>(f.map(0, tamano)) : "";
+        if (!datos) {
+            leido = f.readAll();
+            datos = leido.constData();
+        }
+        const char* const finDatos = datos + (leido.isEmpty() ? tamano : leido.size());
+
         db::Transaction t(cx);
         cx.executeNative("DELETE FROM " + citar(tabla.toUpper()).toStdString());
         std::string insert = "INSERT INTO " + citar(tabla.toUpper()).toStdString() + " VALUES (";
         for (size_t i = 0; i < columnas.size(); ++i) insert += i ? ",?" : "?";
         insert += ")";
+        Sentencia st;
+        if (const int rc = sqlite3_prepare_v2(cx.handle(), insert.c_str(), -1, &st.st, nullptr); rc != SQLITE_OK)
+            cx.raise(rc);
 
-        std::vector<Valor> valores(columnas.size());
-        QStringDecoder latin1(QStringConverter::Latin1);
-        while (!f.atEnd()) {
-            QByteArray bytes = f.readLine();
+        const size_t n = columnas.size();
+        std::vector<Pieza> piezas(n);
+        std::vector<std::string> utf8(n);
+        std::string sinComillas;
+        for (const char* p = datos; p < finDatos;) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(finDatos - p)));
+            const char* siguiente = nl ? nl + 1 : finDatos;
+            const char* ini = p;
+            const char* fin = nl ? nl : finDatos;
+            p = siguiente;
             ++numeroLinea;
-            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-            if (bytes.isEmpty()) continue;
-            QString linea = latin1.decode(bytes);
-            linea.remove(QLatin1Char('"'));
-            const QStringList piezas = linea.split(QLatin1Char('\t'));
-            if (piezas.size() != static_cast<int>(columnas.size()))
+            while (fin > ini && (fin[-1] == '\r' || fin[-1] == '\n')) --fin;
+            if (fin == ini) continue;
+            if (std::memchr(ini, '"', size_t(fin - ini))) {
+                sinComillas.clear();
+                for (const char* c = ini; c < fin; ++c)
+                    if (*c != '"') sinComillas += *c;
+                ini = sinComillas.data();
+                fin = ini + sinComillas.size();
+            }
+            size_t cuenta = 0;
+            for (const char* c = ini;;) {
+                const char* tab = static_cast<const char*>(std::memchr(c, '\t', size_t(fin - c)));
+                const char* finPieza = tab ? tab : fin;
+                if (cuenta < n) piezas[cuenta] = {c, finPieza};
+                ++cuenta;
+                if (!tab) break;
+                c = tab + 1;
+            }
+            if (cuenta != n)
                 throw ErrorPrograma(3346, kOrigen,
                                     QStringLiteral("El número de valores de la consulta y el número de campos de "
                                                    "destino son diferentes (línea %1: %2 valores, %3 campos).")
                                         .arg(numeroLinea)
-                                        .arg(piezas.size())
-                                        .arg(columnas.size()));
-            for (size_t i = 0; i < columnas.size(); ++i) valores[i] = valorDePieza(piezas[int(i)], columnas[i]);
-            cx.executeNative(insert, valores);
+                                        .arg(cuenta)
+                                        .arg(n));
+            for (size_t i = 0; i < n; ++i) vincular(st.st, int(i) + 1, piezas[i], clases[i], columnas[i], utf8[i]);
+            const int rc = sqlite3_step(st.st);
+            sqlite3_reset(st.st);
+            if (rc != SQLITE_DONE) cx.raise(rc);
         }
         t.commit();
         return QStringLiteral("Correcto");
     } catch (const ErrorPrograma& e) {
         QString desc = e.descripcion;
-        if (numeroLinea > 0 && !desc.contains(QLatin1String("línea")))
+        if (numeroLinea > 0 && !desc.contains(QStringLiteral("(línea ")))
             desc += QStringLiteral(" (línea %1)").arg(numeroLinea);
         return QStringLiteral("Ocurrió el error nº ") + QString::number(e.numero) + QLatin1Char('\n') + desc;
     }

@@ -48,3 +48,11 @@ bool DescargarFormularios(const QWidget* salvo) {
     }
     return true;
 }
+
+bool DescargarFormulario(QWidget* formulario) {
+    QPointer<QWidget> w(formulario);
+    if (!w) return true;
+    if (!w->close() && w) return false;
+    if (w) Quitar(w.data());
+    return true;
+}

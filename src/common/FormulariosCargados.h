@@ -18,3 +18,7 @@ QList<QWidget*> FormulariosCargados();
 // when it deletes itself on close). Stops at a window that refuses to close and returns false;
 // that window and the older ones stay loaded.
 bool DescargarFormularios(const QWidget* salvo = nullptr);
+
+// Unloads one window: it is closed (and so destroyed when it deletes itself on close) and leaves
+// the list. False when it refuses to close.
+bool DescargarFormulario(QWidget* formulario);

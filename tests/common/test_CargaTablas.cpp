@@ -54,6 +54,10 @@ TEST_F(CargaTest, ABadLineRollsEverythingBack) {
         {"SE\tUno\t1\t\t\nAL\tDos\n", "too few fields"},
         {"SE\tUno\tmuchos\t\t\n", "text in a numeric field"},
         {"SE\tUno\t1\t\t\nSE\tOtra\t2\t\t\n", "duplicate key"},
+        {"SE\tUno\t40000\t\t\n", "a number beyond the column's range"},
+        {"SE\tUno\t1\t\tinf\n", "an infinite number"},
+        {"SE\tUno\t1\t\t1,5\n", "a decimal comma"},
+        {"SE\tUno\t1\tayer\t\n", "text in a date field"},
     };
     for (const auto& c : cases) {
         const QString r = CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", fichero(c.contenido));
@@ -64,6 +68,17 @@ TEST_F(CargaTest, ABadLineRollsEverythingBack) {
                     .startsWith(QString::fromUtf8("Ocurrió el error nº 3078")));
     EXPECT_TRUE(CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", dir.filePath("no-existe.txt"))
                     .startsWith(QString::fromUtf8("Ocurrió el error nº ")));
+}
+
+TEST_F(CargaTest, NumbersAndDatesAreReadAsTheColumnTakesThem) {
+    // Blank lines are skipped; the last line needs no line break.
+    const QString ruta = fichero("A1\tx\t+5\t\t1e2\r\n"
+                                 "\r\n"
+                                 "A2\t\"x\"\t 2.5 \t \t-0.25\n"
+                                 "A3\tx\t3.5\t25/03/2024 10:00\t\xA0");
+    EXPECT_EQ(CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", ruta), "Correcto");
+    // Whole numbers round half to even; a no-break space is a blank.
+    EXPECT_EQ(filas(), (QStringList{"A1|x|5|NULL|100", "A2|x|2|NULL|-0,25", "A3|x|4|25/03/2024 10:00:00|NULL"}));
 }
 
 TEST_F(CargaTest, ValoresInsertAndNumericTypes) {

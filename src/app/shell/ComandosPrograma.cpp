@@ -1,8 +1,10 @@
 #include "app/shell/ComandosPrograma.h"
 
 #include "app/ComandosMenu.h"
+#include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "upgrade/frmImportacion.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ void RegistrarComandosPrograma() {
     ComandosMenu::RegistrarPendiente("ID_FicheroDeclaracion", PorDelegacion("GeneraDeclaracion", "frmGeneraDeclaracion"));
     ComandosMenu::RegistrarPendiente("ID_FicheroComunicacion",
                                      PorDelegacion("GeneraComunicacion", "frmGeneraComunicacion"));
-    ComandosMenu::RegistrarPendiente("ID_Importardatosmaestros", {"frmImportacion"});
-    ComandosMenu::RegistrarPendiente("ID_Acercade", {"frmAcercaDe"});
+    ComandosMenu::Registrar("ID_Importardatosmaestros", [] { frmImportacion::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Acercade", [] { frmAcercaDe::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_Bodegas", {"frmBodega"});
     ComandosMenu::RegistrarPendiente("ID_Bodegas_Pro", {"frmBodega"});
     ComandosMenu::RegistrarPendiente("ID_Propietarios_Productores", Propietarios(4));

@@ -1,0 +1,36 @@
+#pragma once
+
+// The shared routines that touch windows and grids. FormularioCargado and DescargarFormulario
+// come with the registry of loaded windows.
+
+#include "common/FormulariosCargados.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ListGrid.h"
+
+#include <QString>
+
+class QWidget;
+
+// Applies the window's Left, Top, Width and Height kept in the settings store (application
+// "Tesmora", section the window's objectName); an absent or unreadable value keeps the current one.
+void RestaurarPosicionFormulario(QWidget* formulario);
+
+// Restores a list grid's column positions and widths, grouping and sort keys from the settings
+// store (application "Vorn", section the grid's objectName) and rebuilds it. Errors end the
+// routine quietly and fill the error record.
+void ConfiguraJanusGridEx(ui::ListGrid* rejilla);
+
+// Copies the whole recordset into a field-major value array, hands it to the grid with its row
+// count and refetches the grid; the recordset is released. With no rows the array is empty and
+// `columnas` is the grid's column count.
+void CargarRejilla(ui::ListGrid* rejilla, db::Recordset& rs, int& filas, int& columnas, ui::ValueArray& valores);
+
+// The value, in the grid's current row, of the column with that key (error 3265 for an unknown
+// key); Empty on a group header or with no current row.
+Valor ValorColumnaRejilla(const ui::ListGrid* rejilla, const QString& clave);
+
+// Asks where to save a submission file that must keep the name given, and makes the chosen folder
+// the current directory so the caller can write the file by its bare name. An existing file is
+// deleted once the user agrees to replace it. False when the user cancels, renames the file or
+// something fails (each but the cancel with a message).
+bool DialogoGuardarXML(const QString& nombreFichero);

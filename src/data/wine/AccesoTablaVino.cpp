@@ -1,0 +1,90 @@
+#include "AccesoTablaVino.h"
+
+#include "data/cClaseDatosDAO.h"
+#include "platform/db/Conversion.h"
+#include "platform/db/EngineErrors.h"
+
+namespace vino {
+
+namespace {
+
+Valor Campo(const QString& tabla, const QString& columna) {
+    return gDatos->campo(tabla, columna);
+}
+
+} // namespace
+
+// Dates travel as wall-clock values marked UTC, as Valor keeps them.
+QDateTime FechaCero() {
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+}
+
+QString Texto(const QString& tabla, const QString& columna) {
+    const Valor v = Campo(tabla, columna);
+    return v.isNullOrEmpty() ? QString() : v.toText().trimmed();
+}
+
+int32_t Largo(const QString& tabla, const QString& columna, bool nuloEsCero) {
+    const Valor v = Campo(tabla, columna);
+    if (v.isNull() && nuloEsCero)
+        return 0;
+    return v.toInt32();
+}
+
+int16_t Entero(const QString& tabla, const QString& columna, bool nuloEsCero) {
+    const Valor v = Campo(tabla, columna);
+    if (v.isNull() && nuloEsCero)
+        return 0;
+    return v.toInt16();
+}
+
+double Doble(const QString& tabla, const QString& columna, bool nuloEsCero) {
+    const Valor v = Campo(tabla, columna);
+    if (v.isNull() && nuloEsCero)
+        return 0;
+    return v.toDouble();
+}
+
+bool Logico(const QString& tabla, const QString& columna) {
+    return Campo(tabla, columna).toBool();
+}
+
+QDateTime Fecha(const QString& tabla, const QString& columna, bool nuloEsCero) {
+    const Valor v = Campo(tabla, columna);
+    if (v.isNull() && nuloEsCero)
+        return FechaCero();
+    return v.toDate();
+}
+
+int16_t SiguienteNumero(const QString& tabla, const QString& columna, const QString& alias,
+                        const QString& origen) {
+    const db::Recordset r = gDatos->LeerLista(
+        QStringLiteral("SELECT iif(isnull(max(") + columna + QStringLiteral(")), 0, max(") + columna +
+        QStringLiteral(")) as ") + alias + QStringLiteral(" from ") + tabla + QLatin1Char(' '));
+    if (r.RecordCount() == 0)
+        return 1;
+    const int64_t siguiente = static_cast<int64_t>(r[alias].toInt32()) + 1;
+    if (siguiente > 32767)
+        throw ErrorPrograma(db::kOverflow, origen,
+                            QStringLiteral("Desbordamiento: no se puede numerar una fila más en ") + tabla +
+                                QStringLiteral(" (") + columna +
+                                QStringLiteral(" no puede pasar de 32767)."));
+    return static_cast<int16_t>(siguiente);
+}
+
+QString Txt(const QString& s) {
+    return db::quoteText(s);
+}
+
+QString Consulta(const QString& tabla, const QString& columnas, const QString& filtros,
+                 const QString& orden) {
+    return QStringLiteral("SELECT ") + (columnas.isEmpty() ? tabla + QStringLiteral(".*") : columnas) +
+           QStringLiteral(" FROM ") + tabla + filtros + QStringLiteral(" ORDER BY ") + orden;
+}
+
+int32_t Contar(const QString& sql, const QString& columna) {
+    const db::Recordset r = gDatos->LeerLista(sql);
+    return r.RecordCount() == 0 ? 0 : r[columna].toInt32();
+}
+
+} // namespace vino

@@ -1,0 +1,173 @@
+#include "DaoVORND_DECL_EXIST_BODEGAS.h"
+
+#include "data/cClaseDatosDAO.h"
+#include "data/wine/AccesoTablaVino.h"
+
+namespace {
+
+const QString kTabla = QStringLiteral("VORND_DECL_EXIST_BODEGAS");
+const QString kOrden = QStringLiteral("VORND_DECL_EXIST_BODEGAS.ID_NIDPB");
+
+QString Clave(int32_t id) {
+    return QStringLiteral("ID_NIDPB = ") + vino::Num(id);
+}
+
+// How many declarations of a table name the winery.
+int32_t Declaraciones(const QString& tabla, int32_t id) {
+    if (id < 0)
+        return 0;
+    return vino::Contar(QStringLiteral("SELECT Count(1) AS NumeroDecls, ") + tabla +
+                            QStringLiteral(".ID_NIDPB  From ") + tabla + QStringLiteral(" WHERE ") + tabla +
+                            QStringLiteral(".ID_NIDPB = ") + vino::Num(id) + QStringLiteral(" GROUP BY ") +
+                            tabla + QStringLiteral(".ID_NIDPB "),
+                        QStringLiteral("NumeroDecls"));
+}
+
+// The buffered row of the table as an entity; Null fails except where read as 0.
+entVORND_DECL_EXIST_BODEGAS Leido() {
+    entVORND_DECL_EXIST_BODEGAS e;
+    e.fld_ID_NIDPB = vino::Largo(kTabla, QStringLiteral("ID_NIDPB"));
+    e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"));
+    e.fld_CD_NUMERO_KEV = vino::Largo(kTabla, QStringLiteral("CD_NUMERO_KEV"));
+    e.fld_TX_NOMBRE_RS = vino::Texto(kTabla, QStringLiteral("TX_NOMBRE_RS"));
+    e.fld_TX_ROTULO = vino::Texto(kTabla, QStringLiteral("TX_ROTULO"));
+    e.fld_TX_TVIA = vino::Texto(kTabla, QStringLiteral("TX_TVIA"));
+    e.fld_TX_NVIAC = vino::Texto(kTabla, QStringLiteral("TX_NVIAC"));
+    e.fld_TX_NUMER = vino::Texto(kTabla, QStringLiteral("TX_NUMER"));
+    e.fld_TX_CNUMER = vino::Texto(kTabla, QStringLiteral("TX_CNUMER"));
+    e.fld_TX_KMT = vino::Texto(kTabla, QStringLiteral("TX_KMT"));
+    e.fld_TX_BLOQ = vino::Texto(kTabla, QStringLiteral("TX_BLOQ"));
+    e.fld_TX_PORT = vino::Texto(kTabla, QStringLiteral("TX_PORT"));
+    e.fld_TX_ESCA = vino::Texto(kTabla, QStringLiteral("TX_ESCA"));
+    e.fld_TX_PLAN = vino::Texto(kTabla, QStringLiteral("TX_PLAN"));
+    e.fld_TX_PUER = vino::Texto(kTabla, QStringLiteral("TX_PUER"));
+    e.fld_CD_MUNICIPIO = vino::Largo(kTabla, QStringLiteral("CD_MUNICIPIO"));
+    e.fld_NU_POSTAL = vino::Largo(kTabla, QStringLiteral("NU_POSTAL"), true);
+    e.fld_TX_TELEFONO = vino::Texto(kTabla, QStringLiteral("TX_TELEFONO"));
+    e.fld_LG_BODEGA = vino::Logico(kTabla, QStringLiteral("LG_BODEGA"));
+    e.fld_NU_INDUSTRIAS = vino::Largo(kTabla, QStringLiteral("NU_INDUSTRIAS"));
+    return e;
+}
+
+// Every column of the entity into the field buffer.
+void AlBuffer(const entVORND_DECL_EXIST_BODEGAS& e) {
+    gDatos->campo(kTabla, QStringLiteral("ID_NIDPB"), Valor::largo(e.fld_ID_NIDPB));
+    gDatos->campo(kTabla, QStringLiteral("CD_PROVINCIA"), Valor::largo(e.fld_CD_PROVINCIA));
+    gDatos->campo(kTabla, QStringLiteral("CD_NUMERO_KEV"), Valor::largo(e.fld_CD_NUMERO_KEV));
+    gDatos->campo(kTabla, QStringLiteral("TX_NOMBRE_RS"), Valor(e.fld_TX_NOMBRE_RS));
+    gDatos->campo(kTabla, QStringLiteral("TX_ROTULO"), Valor(e.fld_TX_ROTULO));
+    gDatos->campo(kTabla, QStringLiteral("TX_TVIA"), Valor(e.fld_TX_TVIA));
+    gDatos->campo(kTabla, QStringLiteral("TX_NVIAC"), Valor(e.fld_TX_NVIAC));
+    gDatos->campo(kTabla, QStringLiteral("TX_NUMER"), Valor(e.fld_TX_NUMER));
+    gDatos->campo(kTabla, QStringLiteral("TX_CNUMER"), Valor(e.fld_TX_CNUMER));
+    gDatos->campo(kTabla, QStringLiteral("TX_KMT"), Valor(e.fld_TX_KMT));
+    gDatos->campo(kTabla, QStringLiteral("TX_BLOQ"), Valor(e.fld_TX_BLOQ));
+    gDatos->campo(kTabla, QStringLiteral("TX_PORT"), Valor(e.fld_TX_PORT));
+    gDatos->campo(kTabla, QStringLiteral("TX_ESCA"), Valor(e.fld_TX_ESCA));
+    gDatos->campo(kTabla, QStringLiteral("TX_PLAN"), Valor(e.fld_TX_PLAN));
+    gDatos->campo(kTabla, QStringLiteral("TX_PUER"), Valor(e.fld_TX_PUER));
+    gDatos->campo(kTabla, QStringLiteral("CD_MUNICIPIO"), Valor::largo(e.fld_CD_MUNICIPIO));
+    gDatos->campo(kTabla, QStringLiteral("NU_POSTAL"), Valor::largo(e.fld_NU_POSTAL));
+    gDatos->campo(kTabla, QStringLiteral("TX_TELEFONO"), Valor(e.fld_TX_TELEFONO));
+    gDatos->campo(kTabla, QStringLiteral("LG_BODEGA"), Valor(e.fld_LG_BODEGA));
+    gDatos->campo(kTabla, QStringLiteral("NU_INDUSTRIAS"), Valor::largo(e.fld_NU_INDUSTRIAS));
+}
+
+} // namespace
+
+std::optional<entVORND_DECL_EXIST_BODEGAS>
+DaoVORND_DECL_EXIST_BODEGAS::LeerCondicion(const QString& condicion) {
+    if (!gDatos->LeerFila(kTabla, condicion))
+        return std::nullopt;
+    entVORND_DECL_EXIST_BODEGAS e = Leido();
+    if (gDatos->LeerFila(QStringLiteral("LOVA_PROVINCIAS"),
+                         QStringLiteral("C_PROVINCIA = ") + vino::Num(e.fld_CD_PROVINCIA)))
+        e.d_provincia_ = vino::Texto(QStringLiteral("LOVA_PROVINCIAS"), QStringLiteral("D_PROVINCIA"));
+    if (gDatos->LeerFila(QStringLiteral("LOVA_MUNICIPIOS"),
+                         QStringLiteral("C_PROVINCIA = ") + vino::Num(e.fld_CD_PROVINCIA) +
+                             QStringLiteral(" AND C_MUNICIPIO = ") + vino::Num(e.fld_CD_MUNICIPIO)))
+        e.d_municipio_ = vino::Texto(QStringLiteral("LOVA_MUNICIPIOS"), QStringLiteral("D_MUNICIPIO"));
+    return e;
+}
+
+std::optional<entVORND_DECL_EXIST_BODEGAS> DaoVORND_DECL_EXIST_BODEGAS::Leer(int32_t ID_NIDPB) {
+    return LeerCondicion(Clave(ID_NIDPB));
+}
+
+std::optional<entVORND_DECL_EXIST_BODEGAS> DaoVORND_DECL_EXIST_BODEGAS::LeerKEV(int32_t CD_PROVINCIA,
+                                                                                int32_t CD_NUMERO_KEV) {
+    return LeerCondicion(QStringLiteral("CD_PROVINCIA = ") + vino::Num(CD_PROVINCIA) +
+                         QStringLiteral(" AND CD_NUMERO_KEV = ") + vino::Num(CD_NUMERO_KEV));
+}
+
+bool DaoVORND_DECL_EXIST_BODEGAS::Insertar(const entVORND_DECL_EXIST_BODEGAS& e) {
+    AlBuffer(e);
+    return gDatos->Nuevo(kTabla, true);
+}
+
+bool DaoVORND_DECL_EXIST_BODEGAS::Actualizar(const entVORND_DECL_EXIST_BODEGAS& e) {
+    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ID_NIDPB)))
+        return false;
+    AlBuffer(e);
+    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ID_NIDPB), false);
+}
+
+bool DaoVORND_DECL_EXIST_BODEGAS::Borrar(int32_t ID_NIDPB) {
+    if (!gDatos->LeerFila(kTabla, Clave(ID_NIDPB)))
+        return false;
+    return gDatos->Borrar(kTabla, QStringLiteral("ID_NIDPB"), true);
+}
+
+QString DaoVORND_DECL_EXIST_BODEGAS::Validar(const entVORND_DECL_EXIST_BODEGAS& e) {
+    QString f;
+    if (e.fld_ID_NIDPB <= 0)
+        vino::Falta(
+            f, QStringLiteral(
+                   "El campo Código de Bodega debe ser mayor que cero. Debe introducir Código de Bodega."));
+    if (e.fld_CD_NUMERO_KEV <= 0)
+        vino::Falta(f, QStringLiteral(
+                           "El campo Número K.E.V debe ser mayor que cero. Debe introducir Número K.E.V."));
+    if (e.fld_TX_NOMBRE_RS.trimmed().isEmpty())
+        vino::Falta(f, QStringLiteral("El campo Nombre o razón social no puede estar en blanco."));
+    if (e.fld_CD_PROVINCIA <= 0)
+        vino::Falta(f, QStringLiteral("Debe introducir la provincia"));
+    if (e.fld_CD_MUNICIPIO <= 0)
+        vino::Falta(f, QStringLiteral("Debe introducir el municipio"));
+    if (e.fld_NU_INDUSTRIAS < 0)
+        vino::Falta(f, QStringLiteral("Debe introducir el nº de industrias"));
+    return f;
+}
+
+int16_t DaoVORND_DECL_EXIST_BODEGAS::GetSiguienteIdSecBodegas() {
+    return vino::SiguienteNumero(kTabla, QStringLiteral("ID_NIDPB"), QStringLiteral("maxID"),
+                                 QStringLiteral("DaoVORND_DECL_EXIST_BODEGAS: GetSiguienteIdSecBodegas"));
+}
+
+int32_t DaoVORND_DECL_EXIST_BODEGAS::GetNumDeclaracionesProdAsoc(int32_t ID_NIDPB) {
+    return Declaraciones(QStringLiteral("VORND_DECL_PRODUCCION"), ID_NIDPB);
+}
+
+int32_t DaoVORND_DECL_EXIST_BODEGAS::GetNumDeclaracionesExistenciasAsoc(int32_t ID_NIDPB) {
+    return Declaraciones(QStringLiteral("VORND_DECL_EXISTENCIAS"), ID_NIDPB);
+}
+
+db::Recordset DaoVORND_DECL_EXIST_BODEGAS::LeerLista() {
+    return gDatos->LeerLista(vino::Consulta(kTabla, {}, {}, kOrden));
+}
+
+db::Recordset DaoVORND_DECL_EXIST_BODEGAS::LeerListaPrincipal() {
+    return gDatos->LeerLista(vino::Consulta(
+        kTabla,
+        QStringLiteral(
+            "ID_NIDPB AS codigo, format(CD_PROVINCIA,'00') & '/' & format(CD_NUMERO_KEV,'00000') as "
+            "matricula_kev, TX_NOMBRE_RS AS Bodega, TX_ROTULO as rotulo "),
+        {}, QStringLiteral("2")));
+}
+
+db::Recordset DaoVORND_DECL_EXIST_BODEGAS::LeerListaBusqueda() {
+    return gDatos->LeerLista(vino::Consulta(
+        kTabla,
+        QStringLiteral("format(CD_PROVINCIA,'00') & '/' & format(CD_NUMERO_KEV,'00000') as Matrícula, "
+                       "TX_NOMBRE_RS AS Bodega, ID_NIDPB as Código "),
+        {}, QStringLiteral("2")));
+}
