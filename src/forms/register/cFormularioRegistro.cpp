@@ -1,0 +1,186 @@
+#include "forms/register/cFormularioRegistro.h"
+
+#include "common/MostrarMensaje.h"
+#include "common/RegistroError.h"
+#include "data/cClaseDatosDAO.h"
+#include "platform/ui/UserInteraction.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+const QColor cFormularioRegistro::kColorObligatorio(255, 192, 192);
+const QColor cFormularioRegistro::kColorDeshabilitado(255, 255, 192);
+
+cFormularioRegistro::cFormularioRegistro(QWidget* parent) : QDialog(parent) {}
+
+cFormularioRegistro::~cFormularioRegistro() = default;
+
+QAction* cFormularioRegistro::Herramienta(const QString& clave) const {
+    return findChild<QAction*>(clave, Qt::FindDirectChildrenOnly);
+}
+
+bool cFormularioRegistro::Modificado() const {
+    QAction* guardar = Herramienta(QStringLiteral("ID_Guardar"));
+    return guardar && guardar->isEnabled();
+}
+
+void cFormularioRegistro::MarcarModificado() {
+    if (QAction* guardar = Herramienta(QStringLiteral("ID_Guardar"))) guardar->setEnabled(true);
+}
+
+void cFormularioRegistro::LimpiarModificado() {
+    if (QAction* guardar = Herramienta(QStringLiteral("ID_Guardar"))) guardar->setEnabled(false);
+}
+
+void cFormularioRegistro::PintarFondo(QWidget* control, const QColor& color) {
+    // A style sheet survives the platform style, which may ignore palette backgrounds.
+    control->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);")
+                               .arg(color.red())
+                               .arg(color.green())
+                               .arg(color.blue()));
+}
+
+void cFormularioRegistro::PintarNormal(QWidget* control) { control->setStyleSheet(QString()); }
+
+void cFormularioRegistro::CrearHerramientas(QVBoxLayout* principal,
+                                            std::initializer_list<DefinicionHerramienta> herramientas) {
+    menu_ = new QMenuBar(this);
+    menu_->setObjectName(QStringLiteral("mnuFormulario"));
+    barra_ = new QToolBar(this);
+    barra_->setObjectName(QStringLiteral("SSActiveToolBars1"));
+    barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QHash<QString, QMenu*> menus;
+    for (const DefinicionHerramienta& d : herramientas) {
+        auto* accion = new QAction(d.texto, this);
+        accion->setObjectName(d.clave);
+        if (!d.ayuda.isEmpty()) accion->setToolTip(d.ayuda);
+        barra_->addAction(accion);
+        if (!d.menu.isEmpty()) {
+            QMenu*& m = menus[d.menu];
+            if (!m) m = menu_->addMenu(d.menu);
+            m->addAction(accion);
+        }
+        const QString clave = d.clave;
+        connect(accion, &QAction::triggered, this, [this, clave] { Proteger(clave, [&] { Comando(clave); }); });
+    }
+    principal->insertWidget(0, barra_);
+    principal->setMenuBar(menu_);
+}
+
+void cFormularioRegistro::VigilarPestanas(QTabWidget* pestanas) {
+    pestanas_ = pestanas;
+    pestanaActual_ = pestanas->currentIndex();
+    connect(pestanas, &QTabWidget::currentChanged, this, &cFormularioRegistro::PestanaCambiada);
+}
+
+void cFormularioRegistro::PestanaCambiada(int indice) {
+    if (cambiandoPestana_) return;
+    const int anterior = pestanaActual_;
+    bool aceptado = true;
+    Proteger(QStringLiteral("vsIndexTab1_Switch"), [&] {
+        if (indice == 0) {
+            if (anterior != 0) aceptado = AlVolverALista();
+        } else {
+            AlSalirDeLista();
+        }
+    });
+    if (!aceptado) {
+        // The tab strip cannot veto a switch, so the refused one is undone.
+        cambiandoPestana_ = true;
+        pestanas_->setCurrentIndex(anterior);
+        cambiandoPestana_ = false;
+        return;
+    }
+    pestanaActual_ = indice;
+}
+
+void cFormularioRegistro::VigilarCambiosControl(QWidget* w) {
+    auto marcar = [this] {
+        if (!cargando_) MarcarModificado();
+    };
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        connect(l, &QLineEdit::textEdited, this, marcar);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::activated, this, marcar);
+        if (c->isEditable()) connect(c, &QComboBox::editTextChanged, this, marcar);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isCheckable()) connect(b, &QAbstractButton::clicked, this, marcar);
+    } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+        connect(d, &QDateEdit::dateChanged, this, marcar);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(p, &QPlainTextEdit::textChanged, this, marcar);
+    }
+}
+
+void cFormularioRegistro::VigilarCambios(QWidget* raiz) {
+    for (QWidget* w : raiz->findChildren<QWidget*>()) VigilarCambiosControl(w);
+}
+
+QString cFormularioRegistro::TextoErrorGuardar(const ErrorPrograma& e) {
+    return QStringLiteral("Descripción: ") + e.descripcion + QLatin1Char('\n') + QStringLiteral("Dll del error: 0") +
+           QLatin1Char('\n') + QStringLiteral("Destino: ") + e.origen + QLatin1Char('\n') +
+           QStringLiteral("Número del error: ") + QString::number(e.numero);
+}
+
+bool cFormularioRegistro::GuardarEnTransaccion(const std::function<void()>& pasos) {
+    try {
+        db::Transaction t(gDatos->Conexion());
+        pasos();
+        t.commit();
+        return true;
+    } catch (const ErrorPrograma& e) {
+        RegistrarError(objectName(), QStringLiteral("Guardar"), e.descripcion);
+        ui::interaction().message(TextoErrorGuardar(e), QStringLiteral("Tesmora"), ui::Icon::Critical);
+    } catch (const std::exception& e) {
+        const ErrorPrograma err(5, objectName(), QString::fromUtf8(e.what()));
+        RegistrarError(objectName(), QStringLiteral("Guardar"), err.descripcion);
+        ui::interaction().message(TextoErrorGuardar(err), QStringLiteral("Tesmora"), ui::Icon::Critical);
+    }
+    return false;
+}
+
+void cFormularioRegistro::Proteger(const QString& rutina, const std::function<void()>& cuerpo) {
+    try {
+        cuerpo();
+    } catch (const ErrorPrograma& e) {
+        RegistrarError(objectName(), rutina, e.descripcion);
+        MostrarMensaje(e.descripcion);
+    } catch (const std::exception& e) {
+        RegistrarError(objectName(), rutina, QString::fromUtf8(e.what()));
+        MostrarMensaje(QString::fromUtf8(e.what()));
+    }
+}
+
+void cFormularioRegistro::CompletarAlSalir(QLineEdit* campo, std::function<QString(const QString&)> completar) {
+    connect(campo, &QLineEdit::editingFinished, this, [campo, completar] {
+        const QString nuevo = completar(campo->text());
+        if (nuevo != campo->text()) campo->setText(nuevo);
+    });
+}
+
+void cFormularioRegistro::closeEvent(QCloseEvent* evento) {
+    bool cerrar = true;
+    Proteger(QStringLiteral("Form_QueryUnload"), [&] {
+        if (!Modificado()) return;
+        const ui::Answer r = ui::interaction().question(QStringLiteral("¿Desea guardar los cambios?"),
+                                                        QStringLiteral("Tesmora"), ui::Buttons::YesNo,
+                                                        ui::Icon::Question);
+        if (r == ui::Answer::Yes) cerrar = ValidarYGuardar();
+    });
+    if (cerrar) {
+        evento->accept();
+        QDialog::closeEvent(evento);
+    } else {
+        evento->ignore();
+    }
+}

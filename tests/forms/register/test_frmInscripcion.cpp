@@ -1,0 +1,335 @@
+#include "forms/register/frmInscripcion.h"
+
+#include "ui_frmInscripcion.h"
+
+#include "data/Configuracion.h"
+#include "data/cClaseDatosDAO.h"
+#include "data/cDataComun.h"
+#include "data/cDataComunicaciones.h"
+#include "data/cDataDeclaracion.h"
+#include "platform/ui/testing/FakeUserInteraction.h"
+#include "platform/ui/testing/GTestPrinters.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using ui::Answer;
+using Kind = ui::FakeUserInteraction::Kind;
+
+namespace {
+
+class InscripcionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString ruta = dir.filePath("Vorn.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"), ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        cx = db::Connection::open(ruta, ClaveBaseDatos());
+        gDatos = std::make_unique<cClaseDatosDAO>();
+        gDatos->setConexion(cx);
+        gDataComun = std::make_unique<cDataComun>();
+        gDataDeclaracion = std::make_unique<cDataDeclaracion>();
+        gDataComunicaciones = std::make_unique<cDataComunicaciones>();
+    }
+    void TearDown() override {
+        gDataComunicaciones.reset();
+        gDataDeclaracion.reset();
+        gDataComun.reset();
+        gDatos.reset();
+    }
+
+    static void elegir(QComboBox* c, const QString& texto) {
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    static QCheckBox* seccion(frmInscripcion& f, const QString& codigo) {
+        for (QCheckBox* c : f.findChildren<QCheckBox*>())
+            if (c->objectName().startsWith("chkSeccion_") && c->property("tag").toString() == codigo) return c;
+        return nullptr;
+    }
+
+    // A request that passes every check: section 03 ticked, declaratives loaded.
+    void rellenar(frmInscripcion& f) {
+        Ui::frmInscripcion* u = f.formulario();
+        elegir(u->Combo1, "INDUSTRIA AGROALIMENTARIA");
+        u->fpText1->setText("Conservas Ribera S.L.");
+        u->fpText2->setText("12345678Z");
+        elegir(u->cboSector, u->cboSector->itemText(1));
+        elegir(u->cboTipoVia, "Calle");
+        u->TX_NVIAC->setText("Real");
+        u->TX_NUMER->setText("5");
+        elegir(u->Combo2, "Córvega");
+        elegir(u->Combo3, u->Combo3->itemText(0));
+        u->fpText4->setText("14001");
+        u->fpText5->setText("957000000");
+        elegir(u->Combo4, u->Combo4->itemText(0));
+        u->fpText8->setText("La Ribera");
+        u->fpText9->setText("9,999");
+        u->fpText18->setText("Ana Ruiz");
+        u->fpText17->setText("12345678Z");
+        u->fpText11->setText("Gerente");
+        u->TX_NVIAC_REP->setText("Mayor");
+        elegir(u->Combo7, "Córvega");
+        elegir(u->Combo6, u->Combo6->itemText(0));
+        u->fpText15->setText("14002");
+        QCheckBox* s = seccion(f, "03");
+        ASSERT_TRUE(s);
+        s->setChecked(true);
+        fake->expectQuestion("cargar declarativas", Answer::Yes);
+        u->btnCargarDeclarativas->click();
+    }
+    int cuenta(const QString& sql) { return cx->query(sql).value(0).toInt32(); }
+    // Every stored row of a request, to compare before and after.
+    QString volcado(int n) {
+        QString r;
+        for (const char* t : {"VORN_INDUSTRIAS", "VORN_SOLICITUDES", "VORN_SOLICITUDES_TIPO", "VORN_ACTIVIDADES_INDUSTRIA",
+                              "VORN_DOCUMENTOS_SOLICITUD"}) {
+            db::Recordset rs = cx->query(QStringLiteral("SELECT * FROM %1 WHERE CI_EXPEDIENTE = %2").arg(t).arg(n));
+            for (; !rs.isEOF(); rs.MoveNext())
+                for (int i = 0; i < rs.fieldCount(); ++i) r += rs.value(i).str() + "|";
+        }
+        db::Recordset reg = cx->query(QStringLiteral("SELECT * FROM VORN_REGISTROS WHERE CI_REGISTRO = %1").arg(n));
+        for (; !reg.isEOF(); reg.MoveNext())
+            for (int i = 0; i < reg.fieldCount(); ++i) r += reg.value(i).str() + "|";
+        return r;
+    }
+    bool guardarNueva(frmInscripcion& f) {
+        f.Herramienta("ID_InsertarNuevo")->trigger();
+        rellenar(f);
+        f.Herramienta("ID_Guardar")->trigger();
+        return f.ci_expediente != 0;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Connection> cx;
+    ui::ScopedFakeInteraction fake;
+};
+
+TEST_F(InscripcionTest, EmptyDatabaseHidesEntryAndDisablesListTools) {
+    frmInscripcion f;
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Solicitud");
+    EXPECT_FALSE(f.formulario()->SSFrameIndustria->isVisible());
+    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir", "ID_Guardar"})
+        EXPECT_FALSE(f.Herramienta(k)->isEnabled()) << k;
+    EXPECT_EQ(f.Herramienta("id_copia")->toolTip(), "Copia la solicitud seleccionada");
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    EXPECT_TRUE(f.formulario()->SSFrameIndustria->isVisible());
+    EXPECT_EQ(f.formulario()->vsIndexTab1->currentIndex(), 1);
+    EXPECT_EQ(f.formulario()->Combo1->currentText(), "INDUSTRIA AGROALIMENTARIA");
+}
+
+TEST_F(InscripcionTest, NewRequestSavesAllRowsAndLoadsBack) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(f);
+    Ui::frmInscripcion* u = f.formulario();
+    EXPECT_TRUE(u->optArtesania->isChecked()) << "section 03 opens the crafts option";
+    f.findChild<QCheckBox*>("chkDocumentos_2")->setChecked(true);
+    for (QCheckBox* c : f.findChildren<QCheckBox*>())
+        if (c->objectName().startsWith("chkDeclarativas_") && c->objectName() != "chkDeclarativas_0") c->setChecked(true);
+    u->fpNumComunicacionProv->setText("SE");
+    u->fpNumComunicacionSerie->setText("12");
+    u->fpNumComunicacionAnyo->setText("9");
+    ASSERT_TRUE(f.Herramienta("ID_Guardar")->isEnabled());
+    f.Herramienta("ID_Guardar")->trigger();
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+    EXPECT_EQ(f.ci_expediente, 1);
+    EXPECT_EQ(f.filasLista(), 1);
+    EXPECT_FALSE(f.Herramienta("ID_Guardar")->isEnabled());
+
+    db::Recordset ind = cx->query("SELECT * FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = 1");
+    ASSERT_EQ(ind.RecordCount(), 1);
+    EXPECT_EQ(ind["T_NOMBRE"].str(), "Conservas Ribera S.L.");
+    EXPECT_EQ(ind["T_TIPO_DOCUMENTO"].str(), "I");
+    EXPECT_EQ(ind["N_ESTABLECIMIENTO"].toInt32(), 9999);
+    EXPECT_EQ(ind["TX_TVIA"].str(), "CL");
+    EXPECT_EQ(ind["C_PROVINCIA_IND"].toInt32(), 17);
+    db::Recordset sol = cx->query("SELECT * FROM VORN_SOLICITUDES WHERE CI_EXPEDIENTE = 1");
+    ASSERT_EQ(sol.RecordCount(), 1);
+    EXPECT_EQ(sol["TX_COMUNICACION"].str(), "SE\\012\\09");
+    EXPECT_EQ(sol["CI_REGISTRO"].toInt32(), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_REGISTROS WHERE CI_REGISTRO = 1 AND L_INVALIDO = 'N'"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_ACTIVIDADES_INDUSTRIA WHERE CI_EXPEDIENTE = 1"), 1);
+    EXPECT_EQ(cuenta("SELECT C_TIPO_PROYECTO FROM VORN_SOLICITUDES_TIPO WHERE CI_EXPEDIENTE = 1"), 200);
+    const int declarativas = cuenta("SELECT COUNT(*) FROM VORND_DECLARATIVAS WHERE CD_SECCION_AFECTADA = '03' AND CD_TIPO_ANEXO = '1'");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORNR_DECLARATIVAS_ANEXO WHERE ID_EXPEDIENTE = 1"), declarativas);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_DOCUMENTOS_SOLICITUD WHERE CI_EXPEDIENTE = 1"), 1);
+
+    // Loaded again, the request shows what was saved.
+    frmInscripcion g;
+    g.show();
+    Ui::frmInscripcion* v = g.formulario();
+    EXPECT_EQ(v->fpText1->text(), "Conservas Ribera S.L.");
+    EXPECT_EQ(v->fpText9->text(), "9,999");
+    EXPECT_EQ(v->Combo2->currentText(), "Córvega");
+    EXPECT_EQ(v->fpNumComunicacionSerie->text(), "012");
+    EXPECT_TRUE(seccion(g, "03")->isChecked());
+    EXPECT_FALSE(seccion(g, "03")->isEnabled()) << "sections are locked on a loaded request";
+    EXPECT_TRUE(v->optArtesania->isChecked());
+    EXPECT_TRUE(g.findChild<QCheckBox*>("chkDocumentos_2")->isChecked());
+    EXPECT_FALSE(g.Herramienta("ID_Guardar")->isEnabled());
+}
+
+TEST_F(InscripcionTest, ValidationStopsAtFirstFailureAndSavesNothing) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Ui::frmInscripcion*)> cambio;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"comm province", [](auto* u) { u->fpNumComunicacionProv->setText("XX"); u->fpNumComunicacionSerie->setText("1"); u->fpNumComunicacionAnyo->setText("9"); },
+         "El número de comunicación no tiene una provincia correcta"},
+        {"comm series", [](auto* u) { u->fpNumComunicacionProv->setText("SE"); }, "Debe introducir la serie del Nº de Comunicación"},
+        {"name", [](auto* u) { u->fpText1->clear(); }, "Debe introducir el nombre de la Industria"},
+        {"nif", [](auto* u) { u->fpText2->setText("12345678A"); }, "El N.I.F./C.I.F. de la Industria no cumple el algoritmo"},
+        {"phone", [](auto* u) { u->fpText5->clear(); }, "El teléfono de la Industria es obligatorio."},
+        {"10000", [](auto* u) { u->fpText9->setText("10,000"); }, "El campo número de establecimientos debe ser menor que 10000"},
+        {"notif cp", [](auto* u) { u->fpText30->setText("123"); }, "El código postal de notificación debe tener 5 dígitos"},
+        {"author nif", [](auto* u) { u->fpText26->setText("99999999A"); }, "El N.I.F./C.I.F. del autor del proyecto no cumple el algoritmo"},
+        {"services", [](auto* u) { u->Combo1->setCurrentIndex(1); }, "Debe seleccionar al menos una actividad de la Empresa de Servicios"},
+    };
+    for (const Caso& c : casos) {
+        frmInscripcion f;
+        f.show();
+        f.Herramienta("ID_InsertarNuevo")->trigger();
+        rellenar(f);
+        c.cambio(f.formulario());
+        fake->clearRecords();
+        EXPECT_FALSE(f.ValidarSolicitud()) << c.nombre;
+        EXPECT_EQ(fake->programMessages(), QStringList{c.mensaje}) << c.nombre;
+        f.Herramienta("ID_Guardar")->setEnabled(false);
+    }
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS"), 0);
+}
+
+TEST_F(InscripcionTest, EmptyNotificationPostcodeAnd9999AreAccepted) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(f);
+    f.formulario()->fpText30->clear();
+    EXPECT_TRUE(f.ValidarSolicitud()) << fake->programMessages().join("\n").toStdString();
+}
+
+TEST_F(InscripcionTest, NoSectionTickedShowsMessageAndSavesNothing) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(f);
+    f.Herramienta("ID_InsertarNuevo")->setEnabled(true);
+    // Back to a fresh request, filled without any section.
+    f.Herramienta("ID_Guardar")->setEnabled(false);
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    Ui::frmInscripcion* u = f.formulario();
+    u->fpText1->setText("X");
+    fake->clearRecords();
+    EXPECT_FALSE(f.ValidarSolicitud());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS"), 0);
+}
+
+TEST_F(InscripcionTest, FailingStepRollsBackWholeSave) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    const QString antes = volcado(1);
+    // The main-activity step (after the register, industry and request rows) fails.
+    cx->executeScript("CREATE TRIGGER falla BEFORE INSERT ON VORN_ACTIVIDADES_INDUSTRIA BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+    f.formulario()->fpText1->setText("Otro nombre");
+    f.formulario()->fpText1->textEdited("Otro nombre");
+    fake->clearRecords();
+    f.Herramienta("ID_Guardar")->trigger();
+    const QStringList mensajes = fake->texts(Kind::Message);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith("Descripción: ")) << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[0].contains("Número del error: "));
+    EXPECT_EQ(volcado(1), antes);
+    EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled()) << "the unsaved edit is kept";
+    // A failed first save of a new request leaves no rows and no file number.
+    frmInscripcion g;
+    g.show();
+    g.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(g);
+    g.Herramienta("ID_Guardar")->trigger();
+    EXPECT_EQ(g.ci_expediente, 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_REGISTROS"), 1);
+}
+
+TEST_F(InscripcionTest, DeleteRefusedWithDeclarationAndDoneOtherwise) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    cx->executeScript("UPDATE VORN_INDUSTRIAS SET COD_EXP_DECLA = 7 WHERE CI_EXPEDIENTE = 1");
+    fake->clearRecords();
+    f.Herramienta("ID_Borrar")->trigger();
+    EXPECT_EQ(fake->programMessages(),
+              QStringList{"Imposible eliminar la solitud declarada con nombre Conservas Ribera S.L.. Deberá eliminar "
+                          "primero la declaración."});
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS"), 1);
+
+    cx->executeScript("UPDATE VORN_INDUSTRIAS SET COD_EXP_DECLA = 0 WHERE CI_EXPEDIENTE = 1");
+    fake->expectQuestion("¿Está seguro que quiere eliminar la entrada?", Answer::Yes);
+    f.Herramienta("ID_Borrar")->trigger();
+    for (const char* t : {"VORN_INDUSTRIAS", "VORN_SOLICITUDES", "VORN_REGISTROS", "VORN_SOLICITUDES_TIPO",
+                          "VORN_ACTIVIDADES_INDUSTRIA", "VORNR_DECLARATIVAS_ANEXO", "VORN_DOCUMENTOS_SOLICITUD"})
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM ") + t), 0) << t;
+    EXPECT_FALSE(f.Herramienta("ID_Borrar")->isEnabled());
+    EXPECT_FALSE(f.formulario()->SSFrameIndustria->isVisible());
+}
+
+TEST_F(InscripcionTest, CopySavesUnderNewNumbersAndLeavesSourceUnchanged) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    {
+        const QSignalBlocker b(f.formulario()->vsIndexTab1);
+        f.formulario()->vsIndexTab1->setCurrentIndex(0);
+    }
+    const QString fuente = volcado(1);
+    f.Herramienta("id_copia")->trigger();
+    EXPECT_EQ(f.ci_expediente, 0);
+    EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled());
+    EXPECT_EQ(f.formulario()->fpText1->text(), "Conservas Ribera S.L.");
+    f.Herramienta("ID_Guardar")->trigger();
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+    EXPECT_EQ(f.ci_expediente, 2);
+    EXPECT_EQ(cuenta("SELECT CI_REGISTRO FROM VORN_SOLICITUDES WHERE CI_EXPEDIENTE = 2"), 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = 2 AND T_NOMBRE = 'Conservas Ribera S.L.'"), 1);
+    EXPECT_EQ(cuenta("SELECT C_TIPO_PROYECTO FROM VORN_SOLICITUDES_TIPO WHERE CI_EXPEDIENTE = 2"), 200);
+    // The source's own rows (register 1 included) are as they were.
+    EXPECT_EQ(volcado(1), fuente);
+}
+
+TEST_F(InscripcionTest, MalformedCommunicationNumberLoadsEmpty) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    cx->executeScript("UPDATE VORN_SOLICITUDES SET TX_COMUNICACION = 'SE\\012' WHERE CI_EXPEDIENTE = 1");
+    f.ActualizaCampos(1);
+    EXPECT_EQ(f.formulario()->fpNumComunicacionProv->text(), "");
+    EXPECT_EQ(f.formulario()->fpNumComunicacionSerie->text(), "");
+    EXPECT_FALSE(f.formulario()->fpFhComunicacion->isVisible());
+}
+
+TEST_F(InscripcionTest, ClosingDirtyAsksAndRefusedValidationKeepsItOpen) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    f.formulario()->fpText1->setText("A");
+    f.formulario()->fpText1->textEdited("A");
+    fake->expectQuestion("¿Desea guardar los cambios?", Answer::Yes);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    fake->expectQuestion("¿Desea guardar los cambios?", Answer::No);
+    EXPECT_TRUE(f.close());
+}
+
+} // namespace
