@@ -4,9 +4,12 @@
 #include "app/InstalarTraducciones.h"
 #include "app/shell/FondoPrincipal.h"
 #include "app/shell/Main.h"
+#include "export/LineaOrdenes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTextStream>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +30,18 @@ QString CarpetaAplicacionPedida(const QStringList& argumentos) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // "vorn generar ..." writes a submission file and ends; it needs no display.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    if (EsLineaOrdenes(argumentos)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Tesmora"));
+        EstablecerDirectorioAplicacion(qEnvironmentVariable("VORN_CARPETA_APLICACION"));
+        QTextStream salida(stdout), errores(stderr);
+        return EjecutarLineaOrdenes(QCoreApplication::arguments(), DirectorioAplicacion(), salida, errores);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorn"));
     QApplication::setOrganizationName(QStringLiteral("Tesmora"));

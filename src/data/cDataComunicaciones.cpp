@@ -2,6 +2,7 @@
 
 #include "ConsultaSQL.h"
 #include "cClaseDatosDAO.h"
+#include "platform/db/Connection.h"
 #include "cDataDeclaracion.h"
 
 using namespace consulta;
@@ -63,4 +64,36 @@ db::Recordset cDataComunicaciones::ObtenerConsumoAnual(bool materiaPrima, double
 
 bool cDataComunicaciones::EliminarComunicaciones(double n) {
     return gDatos->Ejecutar(QStringLiteral("DELETE FROM VORND_COMUNICACIONES WHERE ID_COMUNICACION = ") + num(n), false);
+}
+
+// --- Submission file -----------------------------------------------------------------------------
+
+db::Recordset cDataComunicaciones::ObtenerComunicacionXML(int32_t n, db::Connection& cx) {
+    return cx.query(
+        QStringLiteral("SELECT ID_COMUNICACION, CD_TIPO_INDUSTRIA, LG_INICIO, LG_CESE, TX_NOMBRE, TX_CIFNIF, ") +
+        grupoDireccion({}) +
+        QStringLiteral(", CD_MUNICIPIO, CD_PROVINCIA, NU_POSTAL, TX_TELEFONO, TX_FAX, TX_MAIL, TX_ROTULO, "
+                       "NU_ESTABLECIMIENTO, TX_NOMBRE_REP, TX_CIFNIF_REP, TX_CARGO_REP, ") +
+        grupoDireccion(QStringLiteral("_NOT")) +
+        QStringLiteral(", IIf(CD_PROVINCIA_NOT = 0, Null, CD_PROVINCIA_NOT) AS CD_PROVINCIA_NOT, "
+                       "IIf(CD_MUNICIPIO_NOT = 0, Null, CD_MUNICIPIO_NOT) AS CD_MUNICIPIO_NOT, NU_POSTAL_NOT, "
+                       "TX_TELEFONO_NOT, TX_FAX_NOT, TX_EMAIL_NOT, Format(FH_COMUNICACION,'dd/mm/yyyy') AS "
+                       "FH_COMUNICACION, CD_ACTIVIDAD, NU_TECNICO, NU_ADMINISTRATIVO, NU_FIJOS, "
+                       "NU_JORNALES_EVENTUALES, LG_FACTURACION FROM VORND_COMUNICACIONES") +
+        (n != 0 ? QStringLiteral(" WHERE ID_COMUNICACION = ") + num(n) : QString()) +
+        QStringLiteral(" ORDER BY ID_COMUNICACION"));
+}
+
+db::Recordset cDataComunicaciones::ObtenerMateriasProductosComXML(int32_t n, db::Connection& cx) {
+    return cx.query(
+        QStringLiteral("SELECT ID_COMUNICACION, IIf(L_CONSUMO = True, 'M', 'P') AS L_CONSUMO, C_MATERIA, "
+                       "N_CANTIDAD FROM VORND_MAT_PROD_COMUNICADO") +
+        (n != 0 ? QStringLiteral(" WHERE ID_COMUNICACION = ") + num(n) : QString()) +
+        QStringLiteral(" ORDER BY ID_COMUNICACION"));
+}
+
+db::Recordset cDataComunicaciones::ObtenerDeclarativasComXML(int32_t n, db::Connection& cx) {
+    return cx.query(QStringLiteral("SELECT ID_COMUNICACION, ID_DECLARATIVA FROM VORNR_DECLARATIVAS_ANEXO") +
+                    (n != 0 ? QStringLiteral(" WHERE ID_COMUNICACION = ") + num(n) : QString()) +
+                    QStringLiteral(" ORDER BY ID_DECLARATIVA"));
 }

@@ -2,6 +2,10 @@
 
 #include "platform/db/Recordset.h"
 
+namespace db {
+class Connection;
+}
+
 #include <QString>
 #include <memory>
 
@@ -51,6 +55,27 @@ public:
     bool EliminarVertidos(double expediente);
     bool EliminarBalsas(double expediente);
     bool EliminarProdMarcaEnv(int32_t expediente);
+
+    // Sections of the declaration's submission file, run on the file's own connection. Each takes
+    // the key written into the rows and the key that selects them (a key of 0 selects every row);
+    // values that come from the other file of the pair are read here first and carried as text.
+    db::Recordset ObtenerRegistrosXML(double registroSolicitud, double registroDeclaracion, db::Connection& cx);
+    db::Recordset ObtenerSolicitudesXML(double solicitud, double declaracion, db::Connection& cx);
+    db::Recordset ObtenerSolicitudesTipoXML(double solicitud, db::Connection& cx);
+    db::Recordset ObtenerIndustriasXML(double solicitud, double declaracion, db::Connection& cx);
+    db::Recordset ObtenerTitularesXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerPotenciasXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerConsumosAnualesXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerInstalacionesAguaXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerVertidosXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerActividadesIndustriaXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerMateriasProductosXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerDatosInstalacionesXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerCamarasSiloXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerProductoMarcaEnvaseXML(double escrito, double seleccion, db::Connection& cx);
+    db::Recordset ObtenerDeclarativasXML(double solicitud, db::Connection& cx);
+    db::Recordset ObtenerDocumentosSolicitudXML(double solicitud, db::Connection& cx);
+    db::Recordset ObtenerBalsasVertidosXML(double escrito, double seleccion, db::Connection& cx);
 };
 
 inline std::unique_ptr<cDataDeclaracion> gDataDeclaracion;

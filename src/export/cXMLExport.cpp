@@ -3,6 +3,9 @@
 #include "platform/db/ErrorPrograma.h"
 
 #include <QSaveFile>
+#include <QStringBuilder>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,9 +42,16 @@ void cXMLExport::comprobarRecordset() const {
                                            "connected ADODB.Recordset"));
 }
 
-QString cXMLExport::RemoveSpecialChars(const QString& texto) {
-    QString out;
-    out.reserve(texto.size());
+namespace {
+
+bool esEspecial(char16_t c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+
+bool tieneEspeciales(const QString& texto) {
+    return std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return esEspecial(c.unicode()); });
+}
+
+// Appends the text with the five special characters replaced.
+void anadirEscapado(QString& out, const QString& texto) {
     for (QChar c : texto) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
@@ -52,18 +62,40 @@ QString cXMLExport::RemoveSpecialChars(const QString& texto) {
         default: out += c;
         }
     }
+}
+
+} // namespace
+
+QString cXMLExport::RemoveSpecialChars(const QString& texto) {
+    if (!tieneEspeciales(texto)) return texto;
+    QString out;
+    out.reserve(texto.size() + 16);
+    anadirEscapado(out, texto);
     return out;
 }
 
 void cXMLExport::campo(int indice) {
-    const QString nombre = sinEspacios(rs_->field(indice).name);
+    if (nombres_.size() != rs_->fieldCount()) {
+        nombres_.clear();
+        for (const db::Field& f : rs_->fields()) nombres_ << sinEspacios(f.name);
+    }
+    const QString& nombre = nombres_[indice];
     QString texto;
     try {
-        texto = RemoveSpecialChars(rs_->value(indice).str());
+        texto = rs_->value(indice).str();
     } catch (const ErrorPrograma&) {
         return; // a field that cannot be read is left out; the rest of the row is written
     }
-    linea(QLatin1Char('<') + nombre + QLatin1Char('>') + texto + QStringLiteral("</") + nombre + QLatin1Char('>'));
+    // Appended in place, in one step where nothing needs replacing: a file holds hundreds of
+    // thousands of these.
+    if (!tieneEspeciales(texto)) {
+        cuerpo_ += QLatin1Char('<') % nombre % QLatin1Char('>') % texto % QLatin1String("</") % nombre %
+                   QLatin1String(">\r\n");
+        return;
+    }
+    cuerpo_ += QLatin1Char('<') % nombre % QLatin1Char('>');
+    anadirEscapado(cuerpo_, texto);
+    cuerpo_ += QLatin1String("</") % nombre % QLatin1String(">\r\n");
 }
 
 void cXMLExport::AddField(const QString& nombreCampo) {
@@ -86,6 +118,10 @@ void cXMLExport::AddRecordset(const QString& tagInicio, const QString& tagFila, 
     comprobarRecordset();
     if (rs_->RecordCount() == 0) return;
     rs_->MoveFirst();
+    // Room for the block up front, so the body is not copied again and again as it grows.
+    const qsizetype estimado = qsizetype(rs_->RecordCount()) * (rs_->fieldCount() + 2) * 48;
+    if (cuerpo_.capacity() - cuerpo_.size() < estimado)
+        cuerpo_.reserve(std::max(cuerpo_.size() + estimado, 2 * cuerpo_.capacity()));
     if (!tagInicio.isEmpty()) TagStart(tagInicio);
     for (int n = 1; !rs_->isEOF(); ++n) {
         AddRow(numerarFilas ? tagFila + QString::number(n) : tagFila);
@@ -99,6 +135,8 @@ QString cXMLExport::XML() const {
 }
 
 QByteArray cXMLExport::codificar(const QString& documento) {
+    if (std::all_of(documento.cbegin(), documento.cend(), [](QChar c) { return c.unicode() < 0x100; }))
+        return documento.toLatin1();
     QByteArray out;
     out.reserve(documento.size());
     for (int i = 0; i < documento.size(); ++i) {

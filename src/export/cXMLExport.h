@@ -13,7 +13,10 @@ public:
     const QString& OutputFile() const { return outputFile_; }
     void setOutputFile(const QString& f) { outputFile_ = f; }
 
-    void setCurrentRecordset(const db::Recordset& r) { rs_ = r; }
+    void setCurrentRecordset(const db::Recordset& r) {
+        rs_ = r;
+        nombres_.clear();
+    }
     db::Recordset* CurrentRecordset() { return rs_ ? &*rs_ : nullptr; }
 
     void TagStart(const QString& nombre);
@@ -39,5 +42,6 @@ private:
     QString cuerpo_;
     QStringList abiertas_;
     std::optional<db::Recordset> rs_;
+    QStringList nombres_; // element names of the current recordset's fields, without spaces
     QString outputFile_;
 };

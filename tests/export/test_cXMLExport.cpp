@@ -49,6 +49,19 @@ TEST(cXMLExport, WritesRowsWithEscapingNullsAndRegionalText) {
     EXPECT_EQ(x.XML(), esperado);
 }
 
+TEST(cXMLExport, EachRecordsetWritesItsOwnFieldNamesAndOnlySpecialCharsAreReplaced) {
+    cXMLExport x;
+    x.setCurrentRecordset(db::Recordset({{"A B", db::dbText}}, {Valor("1")}));
+    x.AddRecordset("", "ROW", false);
+    x.setCurrentRecordset(db::Recordset({{"C", db::dbText}}, {Valor("x < y")}));
+    x.AddRecordset("", "ROW", false);
+    EXPECT_TRUE(x.XML().endsWith("<ROW>\r\n<AB>1</AB>\r\n</ROW>\r\n<ROW>\r\n<C>x &lt; y</C>\r\n</ROW>\r\n"));
+
+    const std::vector<std::pair<QString, QString>> casos = {
+        {"", ""}, {"Viñas del Sur", "Viñas del Sur"}, {"a&b", "a&amp;b"}, {"<'\">", "&lt;&apos;&quot;&gt;"}};
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(cXMLExport::RemoveSpecialChars(texto), esperado);
+}
+
 TEST(cXMLExport, SavesLatin1ClosingOpenTagsAndNeverAPartialFile) {
     QTemporaryDir dir;
     cXMLExport x;

@@ -1,0 +1,64 @@
+#include "GeneracionFicheros.h"
+
+#include "cXMLExport.h"
+#include "data/Configuracion.h"
+#include "data/cClaseDatosDAO.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kNoGenerado = QStringLiteral("No se ha podido generar el fichero. ");
+
+bool esErrorDelEscritor(long numero) { return numero >= 30010 && numero <= 30050; }
+
+} // namespace
+
+std::unique_ptr<db::Connection> AbrirConexionFichero() {
+    try {
+        return db::Connection::open(RutaFichero(gDatos->Directorio(), QStringLiteral("Vorn.mdb")), ClaveBaseDatos());
+    } catch (const ErrorPrograma& e) {
+        throw ErrorGeneracion(e.numero, QStringLiteral("AbrirConexionFichero"),
+                              kNoGenerado + QStringLiteral("Error al establecer la conexión a la base de datos."));
+    }
+}
+
+QString RutaFicheroSalida(const QString& carpeta, const QString& nombre) {
+    const QFileInfo dir(carpeta);
+    if (carpeta.isEmpty() || !dir.isDir())
+        throw ErrorPrograma(76, QStringLiteral("RutaFicheroSalida"),
+                            QStringLiteral("No se encuentra la carpeta «%1».").arg(carpeta));
+    if (nombre.isEmpty() || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
+        nombre.contains(QChar(0)) || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
+        throw ErrorPrograma(52, QStringLiteral("RutaFicheroSalida"),
+                            QStringLiteral("El nombre de fichero «%1» no es válido.").arg(nombre));
+    return QDir(carpeta).filePath(nombre);
+}
+
+void EscribirSeccion(cXMLExport& xml, const QString& seccion, const db::Recordset& filas) {
+    xml.setCurrentRecordset(filas);
+    xml.TagStart(seccion);
+    xml.TagStart(QStringLiteral("ROWSET"));
+    xml.AddRecordset({}, QStringLiteral("ROW"), false);
+    xml.TagEnd();
+    xml.TagEnd();
+}
+
+QString ConMensajeGeneracion(const QString& origen, const std::function<QString()>& generar) {
+    try {
+        return generar();
+    } catch (const ErrorGeneracion&) {
+        throw;
+    } catch (const ErrorPrograma& e) {
+        const QString tipo =
+            esErrorDelEscritor(e.numero) ? QStringLiteral("Error cXMLExport: ") : QStringLiteral("Error: ");
+        throw ErrorGeneracion(e.numero, origen, kNoGenerado + tipo + e.descripcion);
+    } catch (const std::exception& e) {
+        throw ErrorGeneracion(0, origen, kNoGenerado + QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString MensajeNoExiste(const QString& que, double numero) {
+    return QStringLiteral("No existe %1 %2.").arg(que, QString::number(numero, 'g', 15));
+}

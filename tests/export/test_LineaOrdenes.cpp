@@ -1,0 +1,177 @@
+// "vorn generar ...": the built program run as a child process, without any display.
+
+#include "BaseFicheros.h"
+
+#include "export/GeneraAnual.h"
+
+#include <QProcess>
+
+namespace {
+
+struct Resultado {
+    int codigo = -1;
+    QString salida, errores;
+};
+
+class LineaOrdenesTest : public BaseFicheros {
+protected:
+    void SetUp() override {
+        BaseFicheros::SetUp();
+        cx->executeScript(
+            // A declaration (11) and its request (10).
+            "INSERT INTO VORN_INDUSTRIAS (CI_EXPEDIENTE, T_TIPO_DOCUMENTO, COD_EXP_DECLA, T_CIFNIF, "
+            "C_PROV_KEV, "
+            "C_NUM_KEV) VALUES (10, 'I', 11, 'B12345674', 41, 123);"
+            "INSERT INTO VORN_INDUSTRIAS (CI_EXPEDIENTE, T_TIPO_DOCUMENTO, COD_EXP_DECLA) VALUES (11, 'D', "
+            "10);"
+            "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (10);"
+            "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (11);"
+            "INSERT INTO VORN_SOLICITUDES_TIPO (CI_EXPEDIENTE, C_TIPO_PROYECTO) VALUES (10, 21);"
+            // A communication.
+            "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (5, '12345678Z');"
+            // Annual declarations, 20 with packed products and 21 without.
+            "INSERT INTO VORN_INDUSTRIAS (CI_EXPEDIENTE, T_TIPO_DOCUMENTO, C_PROV_KEV, C_NUM_KEV, "
+            "T_EJERCICIO) VALUES "
+            "(20, 'A', 14, 7, 2023);"
+            "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (20);"
+            "INSERT INTO VORND_PROD_MARCA_ENV (CI_EXPEDIENTE, ID_PRODUCTO, NU_CANTIDAD) VALUES (20, 1, 5);"
+            "INSERT INTO VORN_INDUSTRIAS (CI_EXPEDIENTE, T_TIPO_DOCUMENTO, C_PROV_KEV, C_NUM_KEV, "
+            "T_EJERCICIO) VALUES "
+            "(21, 'A', 14, 8, 2023);"
+            "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (21);"
+            // A production declaration with one Anexo III line and a stock declaration, of winery 11/00012.
+            "INSERT INTO VORND_DECL_EXIST_BODEGAS (ID_NIDPB, CD_PROVINCIA, CD_NUMERO_KEV, CD_MUNICIPIO, "
+            "LG_BODEGA, "
+            "NU_INDUSTRIAS, NU_POSTAL) VALUES (3, 11, 12, 20, 1, 1, 11400);"
+            "INSERT INTO VORND_DECL_PRODUCCION (ID_SECPRODUCCION, ID_NIDPB, TX_CIFNIF, NU_CAMP, TX_LUGAR) "
+            "VALUES "
+            "(12, 3, '12345678Z', 2023, 'Jerez');"
+            "INSERT INTO VORND_DECL_PROD_3A (ROWID, ID_SECPRODUCCION, ID_TIPO_PRODUCTO) VALUES (1, 12, 41);"
+            "INSERT INTO VORND_DECL_PROD_3A_DETALLE (ROWID, ID_SECPRODUCCION, ID_TIPO_PRODUCTO, "
+            "NU_SECUENCIAL, "
+            "ID_CODPROD, NU_HLTINTO, ID_TIPO_PRODUCTO_B, TX_PROVEEDOR, TX_CIFNIF, CD_PROVINCIA) VALUES (1, "
+            "12, 41, 1, "
+            "1, 5, 50, 'O''Brien', 'A1111111A', '11');"
+            "INSERT INTO VORND_DECL_EXISTENCIAS (ID_SECEXISTENCIAS, ID_NIDPB, TX_CIFNIF, NU_CAMP) VALUES (4, "
+            "3, "
+            "'12345678Z', 2006);");
+        TearDown(); // the program opens the file on its own
+    }
+
+    Resultado vorn(const QStringList& argumentos, const QString& carpetaAplicacion = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VORN_CARPETA_APLICACION"})
+            env.remove(QString::fromLatin1(v));
+        if (!carpetaAplicacion.isEmpty()) env.insert(QStringLiteral("VORN_CARPETA_APLICACION"), carpetaAplicacion);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VORN_APP_DIR "/vorn"), QStringList{QStringLiteral("generar")} + argumentos);
+        Resultado r;
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "vorn did not finish: " << p.errorString().toStdString();
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.codigo = p.exitCode();
+        r.salida = QString::fromUtf8(p.readAllStandardOutput());
+        r.errores = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+};
+
+TEST_F(LineaOrdenesTest, WritesEachFileUnderItsFixedNameReplacingAnOldOne) {
+    QFile viejo(dirSalida.filePath("CO12345678Z.XML"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo");
+    viejo.close();
+    struct Caso {
+        QStringList argumentos;
+        QString fichero;
+        QString primeraSeccion;
+    };
+    const std::vector<Caso> casos = {
+        {{"declaracion", "11"}, "FSD4100123.XML", "VORN_REGISTROS"},
+        {{"declaracion", "10"}, "FSD4100123.XML", "VORN_REGISTROS"},
+        {{"comunicacion", "5"}, "CO12345678Z.XML", "VORND_COMUNICACIONES"},
+        {{"anual", "20"}, "DA1400007_2023.XML", "CABECERA"},
+        {{"anual", "21", "--sin-productos"}, "DA1400008_2023.XML", "CABECERA"},
+        {{"produccion", "12"}, "EP12345678Z_1100012_2023.XML", "VORND_DECL_PRODUCCION"},
+        {{"existencias", "4"}, "EB12345678Z_1100012_2006.XML", "VORND_DECL_EXISTENCIAS"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        const Resultado r =
+            vorn(c.argumentos + QStringList{"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()});
+        EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+        EXPECT_EQ(r.salida, QDir::toNativeSeparators(dirSalida.filePath(c.fichero)) + "\n");
+        EXPECT_TRUE(r.errores.isEmpty()) << r.errores.toStdString();
+        const DocumentoXML d = LeerDocumento(dirSalida.filePath(c.fichero));
+        ASSERT_FALSE(d.secciones.empty());
+        EXPECT_EQ(d.secciones.front().nombre, c.primeraSeccion);
+    }
+    EXPECT_EQ(ficherosSalida(), QStringList({"CO12345678Z.XML", "DA1400007_2023.XML", "DA1400008_2023.XML",
+                                             "EB12345678Z_1100012_2006.XML", "EP12345678Z_1100012_2023.XML",
+                                             "FSD4100123.XML"}));
+}
+
+TEST_F(LineaOrdenesTest, TheDatabaseDefaultsToTheApplicationFolder) {
+    const Resultado r = vorn({"comunicacion", "5", "--carpeta=" + dirSalida.path()}, dirBD.path());
+    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_EQ(ficherosSalida(), QStringList({"CO12345678Z.XML"}));
+}
+
+TEST_F(LineaOrdenesTest, FailuresPrintTheMessageAndWriteNothing) {
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {QStringList{"anual", "21"} + destino, 1, PreguntaAnualSinProductos()},
+        {QStringList{"anual", "99"} + destino, 1,
+         QString::fromUtf8("No se ha podido generar el fichero. Error: No existe la declaración anual 99.")},
+        {QStringList{"comunicacion", "99"} + destino, 1,
+         QString::fromUtf8("No se ha podido generar el fichero. Error: No existe la comunicación 99.")},
+        {QStringList{"declaracion", "5"} + destino, 1,
+         QString::fromUtf8("No se ha podido generar el fichero. Error: No existe el expediente 5.")},
+        {QStringList{"produccion", "5"} + destino, 1,
+         QString::fromUtf8(
+             "No se ha podido generar el fichero. Error: No existe la declaración de producción 5.")},
+        {QStringList{"existencias", "5"} + destino, 1,
+         QString::fromUtf8(
+             "No se ha podido generar el fichero. Error: No existe la declaración de existencias 5.")},
+        {{"comunicacion", "5", "--carpeta", dirSalida.path(), "--base-datos", dirSalida.path()},
+         1,
+         QString::fromUtf8("No se encontró el archivo")},
+        {{"comunicacion", "5", "--carpeta", dirSalida.filePath("falta"), "--base-datos", dirBD.path()},
+         1,
+         QString::fromUtf8("No se ha podido generar el fichero. Error: No se encuentra la carpeta «%1».")
+             .arg(dirSalida.filePath("falta"))},
+        {QStringList{"solicitud", "5"} + destino, 2,
+         QString::fromUtf8("Tipo de fichero desconocido: «solicitud».")},
+        {QStringList{"comunicacion", "cinco"} + destino, 2,
+         QString::fromUtf8("El número de entrada «cinco» no es válido.")},
+        {QStringList{"comunicacion", "0"} + destino, 2,
+         QString::fromUtf8("El número de entrada «0» no es válido.")},
+        {{"comunicacion", "5", "--base-datos", dirBD.path()},
+         2,
+         QString::fromUtf8("Falta la carpeta de destino (--carpeta CARPETA).")},
+        {QStringList{"comunicacion", "5", "--todo"} + destino, 2,
+         QString::fromUtf8("Opción desconocida: «--todo».")},
+        {{"comunicacion", "5", "--carpeta"}, 2, QString::fromUtf8("Falta el valor de la opción --carpeta.")},
+        {QStringList{"comunicacion"} + destino, 2,
+         QString::fromUtf8("Indique el tipo de fichero y el número de la entrada.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        const Resultado r = vorn(c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_TRUE(r.errores.startsWith(c.mensaje)) << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
+        EXPECT_TRUE(ficherosSalida().isEmpty());
+    }
+}
+
+} // namespace
