@@ -2,6 +2,7 @@
 
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
+#include "data/cClaseDatosDAO.h"
 #include "platform/db/ErrorPrograma.h"
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/UserInteraction.h"
@@ -131,4 +132,11 @@ bool DialogoGuardarXML(const QString& nombreFichero) {
         MostrarMensaje(QStringLiteral("Ha ocurrido un error en la generación del fichero"));
         return false;
     }
+}
+
+bool ComprobarBaseDatosAbierta() {
+    if (gDatos && gDatos->conexionCompartida()) return true;
+    MostrarMensaje(QStringLiteral("No hay ninguna base de datos abierta. Cierre el programa y vuelva a abrirlo "
+                                  "indicando la ubicación de la base de datos."));
+    return false;
 }

@@ -34,3 +34,7 @@ Valor ValorColumnaRejilla(const ui::ListGrid* rejilla, const QString& clave);
 // deleted once the user agrees to replace it. False when the user cancels, renames the file or
 // something fails (each but the cancel with a message).
 bool DialogoGuardarXML(const QString& nombreFichero);
+
+// Whether the application database is open; tells the user when it is not. Data forms ask before
+// they load, because the main window can stand over an unopened database.
+bool ComprobarBaseDatosAbierta();

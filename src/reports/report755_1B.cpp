@@ -134,7 +134,8 @@ subreportDocumentos1B::subreportDocumentos1B() {
     pie.setHeight(14);
     pie.addField("chkLetras", {0, 1, 4, 4}).setBorders(Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge)
         .setAlignment(Qt::AlignCenter).setBold(true).setFontSize(8);
-    pie.addField("txtLetras", {5, 1, 185, 12}).setFontSize(7.5).setCanGrow(true);
+    pie.addField("txtLetras", {5, 1, 185, 8}).setFontSize(7.5).setCanGrow(true)
+        .setAlignment(Qt::AlignLeft | Qt::AlignTop);
     onStart([this](report::Report&) {
         setRowSource(filas(gDataComun->ObtenerDocumentos()));
         const bool alguno = !letras.isEmpty() || !fecha_letras.isEmpty() || !procedimiento.isEmpty();
@@ -169,12 +170,14 @@ report755_1B::report755_1B() {
 
     report::Section& cab = reportHeader();
     cab.setHeight(24);
-    cab.addLabel({}, {0, 0, 60, 5}, QStringLiteral("CONSEJERÍA DE AGRICULTURA Y ALIMENTACIÓN")).setFontSize(6.5).setBold(true);
-    cab.addLabel({}, {0, 5, 60, 5}, QStringLiteral("Dirección General de Industrias Agroalimentarias")).setFontSize(6);
+    cab.addLabel({}, {0, 0, 100, 5}, QStringLiteral("CONSEJERÍA DE AGRICULTURA Y ALIMENTACIÓN")).setFontSize(6.5).setBold(true);
+    cab.addLabel({}, {0, 5, 100, 5}, QStringLiteral("Dirección General de Industrias Agroalimentarias")).setFontSize(6);
     cab.addLabel("lblAnexo", {150, 0, 40, 5}, QStringLiteral("ANEXO 1-B")).setBold(true).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cab.addLabel("lblAnverso", {150, 5, 40, 4}, QStringLiteral("ANVERSO")).setFontSize(7).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cab.addLabel("lblTitulo", {40, 10, 110, 6}, QStringLiteral("TESMORA DE VALDORIEN")).setBold(true).setFontSize(12).setAlignment(Qt::AlignCenter);
-    cab.addLabel("lblSolicitud", {40, 16, 110, 5}, QStringLiteral("SOLICITUD  -  INSCRIPCIÓN")).setBold(true).setAlignment(Qt::AlignCenter);
+    cab.addLabel("lblSolicitud", {40, 16, 54, 5}, QStringLiteral("SOLICITUD")).setBold(true).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cab.addLabel({}, {94, 16, 6, 5}, QStringLiteral("-")).setBold(true).setAlignment(Qt::AlignCenter);
+    cab.addLabel("lblInscripcion", {100, 16, 50, 5}, QStringLiteral("INSCRIPCIÓN")).setBold(true).setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cab.addLabel("lblCodigo", {150, 16, 40, 5}, QStringLiteral("000755/1")).setFontSize(7).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cab.addLine({}, {0, 23}, {190, 23});
 
@@ -197,9 +200,9 @@ report755_1B::report755_1B() {
     casilla(d, "fldTelefono", 140, y, 25, QStringLiteral("TELÉFONO"));
     casilla(d, "fldFax", 165, y, 25, QStringLiteral("FAX"));
     y += 9;
-    casilla(d, "fldEmail", 0, y, 70, QStringLiteral("CORREO ELECTRÓNICO"));
-    casilla(d, "fldRotulo", 70, y, 70, QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"));
-    casilla(d, "fldEstablecimientos", 140, y, 50, QStringLiteral("Nº DE ESTABLECIMIENTOS QUE POSEE INCLUIDO ÉSTE"));
+    casilla(d, "fldEmail", 0, y, 65, QStringLiteral("CORREO ELECTRÓNICO"));
+    casilla(d, "fldRotulo", 65, y, 65, QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"));
+    casilla(d, "fldEstablecimientos", 130, y, 60, QStringLiteral("Nº DE ESTABLECIMIENTOS QUE POSEE INCLUIDO ÉSTE"));
     y += 9;
     casilla(d, "fldActividad", 0, y, 190, QStringLiteral("ACTIVIDAD PRINCIPAL"));
     y += 9;
@@ -214,29 +217,31 @@ report755_1B::report755_1B() {
     y += 4;
     grupoDireccion(d, "fldNot", y);
     y += 9;
-    casilla(d, "fldLocalidadNot", 0, y, 60, QStringLiteral("LOCALIDAD"));
-    casilla(d, "fldProvinciaNot", 60, y, 40, QStringLiteral("PROVINCIA"));
-    casilla(d, "fldCPNot", 100, y, 20, QStringLiteral("C. POSTAL"));
-    casilla(d, "fldTelefonoNot", 120, y, 22, QStringLiteral("TELÉFONO"));
-    casilla(d, "fldFaxNot", 142, y, 18, QStringLiteral("FAX"));
-    casilla(d, "fldEmailNot", 160, y, 30, QStringLiteral("CORREO ELECTRÓNICO"));
+    casilla(d, "fldLocalidadNot", 0, y, 50, QStringLiteral("LOCALIDAD"));
+    casilla(d, "fldProvinciaNot", 50, y, 38, QStringLiteral("PROVINCIA"));
+    casilla(d, "fldCPNot", 88, y, 18, QStringLiteral("C. POSTAL"));
+    casilla(d, "fldTelefonoNot", 106, y, 22, QStringLiteral("TELÉFONO"));
+    casilla(d, "fldFaxNot", 128, y, 22, QStringLiteral("FAX"));
+    casilla(d, "fldEmailNot", 150, y, 40, QStringLiteral("CORREO ELECTRÓNICO"));
     y += 10;
-    d.addLabel({}, {0, y, 180, 5}, QStringLiteral("Esta solicitud se corresponde con la comunicación de inicio/cese de "
-                                                  "actividad remitida en fecha")).setFontSize(7.5);
-    d.addField("fldFhComunicacion", {118, y, 25, 5}).setFontSize(7.5).setBorders(Qt::BottomEdge);
-    d.addLabel({}, {144, y, 10, 5}, QStringLiteral(" y nº")).setFontSize(7.5);
-    d.addField("fldTxComunicacion", {155, y, 35, 5}).setFontSize(7.5).setBorders(Qt::BottomEdge);
+    d.addLabel({}, {0, y, 128, 5}, QStringLiteral("Esta solicitud se corresponde con la comunicación de inicio/cese de "
+                                                  "actividad remitida en fecha")).setFontSize(7);
+    d.addField("fldFhComunicacion", {128, y, 20, 5}).setFontSize(7.5).setBorders(Qt::BottomEdge)
+        .setAlignment(Qt::AlignCenter);
+    d.addLabel({}, {149, y, 9, 5}, QStringLiteral(" y nº")).setFontSize(7);
+    d.addField("fldTxComunicacion", {158, y, 32, 5}).setFontSize(7.5).setBorders(Qt::BottomEdge)
+        .setAlignment(Qt::AlignCenter);
     y += 7;
     titulo(d, y, "2", QStringLiteral("TIPO DE PROYECTO / ACTIVIDAD"));
     y += 7;
     marca(d, "chkInstalacion", 0, y, QStringLiteral("Instalacion"), 30);
     marca(d, "chkModificado", 35, y, QStringLiteral("Modificado por:"), 30);
-    marca(d, "chkRegularizacion", 140, y, QStringLiteral("Regularización "), 40);
+    marca(d, "chkRegularizacion", 150, y, QStringLiteral("Regularización "), 40);
     y += 5;
     const QStringList mods = {"Ampliación", "Reducción", "Perfeccionamiento", "Sustitución", "Cambio actividad",
                               "Traslado", "Cese funcionamiento", "Cambio titularidad", "Arrendamiento"};
     for (int i = 0; i < mods.size(); ++i)
-        marca(d, QStringLiteral("chkTipo%1").arg(21 + i), 40 + (i % 3) * 33, y + (i / 3) * 5, mods[i], 28);
+        marca(d, QStringLiteral("chkTipo%1").arg(21 + i), 40 + (i % 3) * 36, y + (i / 3) * 5, mods[i], 31);
     d.addLabel({}, {0, y, 35, 4}, QStringLiteral("(Nº de KEV: ")).setFontSize(7);
     d.addField("fldKEVProv", {0, y + 4, 8, 4}).setFontSize(7);
     d.addLabel({}, {8, y + 4, 3, 4}, QStringLiteral("/")).setFontSize(7);
@@ -279,7 +284,7 @@ report755_1B::report755_1B() {
                  QStringLiteral("Los datos personales recogidos serán tratados por la Consejería de Agricultura y "
                                 "Alimentación, responsable del Tesmora de Valdorien, con la finalidad de gestionar "
                                 "este procedimiento."))
-        .setFontSize(5.5).setCanGrow(true);
+        .setFontSize(6.5).setCanGrow(true);
 
     onStart([this](report::Report&) {
         try {
@@ -308,7 +313,10 @@ void report755_1B::Rellenar() {
         set("fldCP", ind["N_POSTAL"].isNullOrEmpty() ? QString() : RellenarCeros(num(numero(ind["N_POSTAL"])), 5));
         set("fldFax", texto(ind["T_FAX"]));
         set("fldEstablecimientos", SepararMiles(num(numero(ind["N_ESTABLECIMIENTO"]))));
-        const double tipo = numero(ind["C_TIPO_INDUSTRIA"]);
+        // The industry type is not among the columns of the industry query.
+        db::Recordset t = gDatos->LeerLista(QStringLiteral("SELECT C_TIPO_INDUSTRIA FROM VORN_INDUSTRIAS WHERE "
+                                                           "CI_EXPEDIENTE = ") + num(n));
+        const double tipo = t.RecordCount() > 0 ? numero(t["C_TIPO_INDUSTRIA"]) : 0;
         set("chkAgroalimentaria", X(tipo == 1));
         set("chkServicios", X(tipo == 2));
         set("fldKEVProv", texto(ind["C_PROV_KEV"]));
@@ -321,7 +329,9 @@ void report755_1B::Rellenar() {
         set("fldProvinciaNot", nombreProvincia(numero(ind["C_PROVINCIA_NOTIF"])));
         set("fldLocalidadNot", nombreMunicipio(numero(ind["C_PROVINCIA_NOTIF"]), numero(ind["C_MUNICIPIO_NOTIF"])));
     }
-    db::Recordset reg = gDataDeclaracion->ObtenerRegistro(ci_registro);
+    // The register query leaves out the contact columns; the row is read directly.
+    db::Recordset reg = gDatos->LeerLista(QStringLiteral("SELECT T_TELEFONO, E_MAIL, T_ROTULO FROM VORN_REGISTROS "
+                                                         "WHERE CI_REGISTRO = ") + num(ci_registro));
     if (reg.RecordCount() > 0) {
         set("fldTelefono", texto(reg["T_TELEFONO"]));
         set("fldEmail", texto(reg["E_MAIL"]));

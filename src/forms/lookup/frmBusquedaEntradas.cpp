@@ -23,6 +23,16 @@ frmBusquedaEntradas::frmBusquedaEntradas(PropietarioBusquedaEntradas& propietari
 
 frmBusquedaEntradas::~frmBusquedaEntradas() = default;
 
+void frmBusquedaEntradas::showEvent(QShowEvent* e) {
+    // A first opening with nothing chosen would fail every search; start on the first column,
+    // downwards. Later openings keep what the user chose.
+    if (!ui_->ssoCIFNIF->isChecked() && !ui_->ssoNombre->isChecked() && !ui_->ssoNumero->isChecked())
+        ui_->ssoCIFNIF->setChecked(true);
+    if (!ui_->ssoArriba->isChecked() && !ui_->ssoAbajo->isChecked())
+        ui_->ssoAbajo->setChecked(true);
+    QDialog::showEvent(e);
+}
+
 void frmBusquedaEntradas::sscBuscar_Click() {
     try {
         // Every searched text joins the history, repeated ones too.

@@ -24,6 +24,8 @@ public:
     void sscBuscar_Click();
 
 protected:
+    void showEvent(QShowEvent* e) override;
+
     frmBusquedaEntradas(PropietarioBusquedaEntradas& propietario, const QString& nombre, QWidget* parent);
 
 private:

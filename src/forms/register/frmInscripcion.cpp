@@ -11,8 +11,11 @@
 #include "data/cDataComun.h"
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
+#include "forms/lookup/frmBusquedaEntradas.h"
+#include "forms/lookup/frmLookUp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
+#include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
 #include "reports/report755_1B.h"
 
@@ -99,6 +102,15 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
         {.key = "MatriculaKEV", .caption = "Matrícula (K.E.V.)", .width = 120},
         {.key = "MatriculaRE", .caption = "Matrícula (R.E.)", .width = 120},
     });
+
+    // The pick-list button stays small beside its combo; the tax number and e-mail boxes in the last
+    // column would otherwise shrink to a few characters.
+    ui_->btnBuscarActividad->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui_->btnBuscarActividad->setFixedWidth(32);
+    ui_->btnBuscarActividad->setToolTip(QStringLiteral("Búsqueda alfabética de actividades"));
+    ui_->Combo4->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui_->fpText2->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15);
+    ui_->fpText7->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
 
     // Hidden templates of the control arrays.
     ui_->chkSeccion_0->setVisible(false);
@@ -200,9 +212,12 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     connect(ui_->btnCargarDeclarativas, &QPushButton::clicked, this,
             proteger("btnCargarDeclarativas_Click", &frmInscripcion::btnCargarDeclarativas_Click));
     connect(ui_->btnBuscarActividad, &QPushButton::clicked, this, [this] {
-        // The activity pick list is not part of this build yet; the combo lists every activity.
-        ui_->Combo4->setFocus();
-        ui_->Combo4->showPopup();
+        Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] {
+            frmLookUp& lookup = frmLookUp::Compartido();
+            lookup.oControl2 = ui_->Combo4;
+            lookup.sTabla = QStringLiteral("Consulta Actividades");
+            lookup.Mostrar();
+        });
     });
 
     Form_Load();
@@ -213,6 +228,7 @@ frmInscripcion::~frmInscripcion() {
 }
 
 void frmInscripcion::Abrir(QWidget* parent) {
+    if (!ComprobarBaseDatosAbierta()) return;
     frmInscripcion f(parent);
     f.exec();
 }
@@ -237,7 +253,7 @@ void frmInscripcion::Form_Load() {
         Proteger(QStringLiteral("Form_Load"), [&] {
             ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
         });
-        iRow = static_cast<int16_t>(ui_->GridEX1->currentRow());
+        iRow = FilaMostrada();
     }
     LimpiarModificado();
     if (filas_ == 0) {
@@ -361,7 +377,7 @@ void frmInscripcion::HabilitarHerramientasLista(bool si) {
 void frmInscripcion::FilaCambiada() {
     if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
     ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
-    iRow = static_cast<int16_t>(ui_->GridEX1->currentRow());
+    iRow = FilaMostrada();
 }
 
 void frmInscripcion::ActualizaCampos(double n, bool copia) {
@@ -1089,7 +1105,10 @@ void frmInscripcion::ColocarDocumentos() {
             alto = 800;
             sangria = 250;
         }
-        const int altoPx = std::max(alto / kTwipsPorPixel, w->sizeHint().height());
+        // A specification box shows about three lines; its size hint would make it several times taller.
+        const int altoPx = qobject_cast<QPlainTextEdit*>(w)
+                               ? std::max(alto / kTwipsPorPixel, w->fontMetrics().lineSpacing() * 3 + 8)
+                               : std::max(alto / kTwipsPorPixel, w->sizeHint().height());
         w->setGeometry(izquierda + sangria / kTwipsPorPixel, y, ancho - 30 - sangria / kTwipsPorPixel,
                        qobject_cast<QLabel*>(w) ? std::max(altoPx, w->heightForWidth(ancho - 30)) : altoPx);
         y += w->height();
@@ -1597,8 +1616,19 @@ void frmInscripcion::ID_Guardar() {
 }
 
 void frmInscripcion::ID_Buscar() {
-    // The entry search dialog is not part of this build yet.
-    MostrarMensaje(QStringLiteral("La búsqueda de entradas no está disponible en esta versión."));
+    if (!busqueda_) busqueda_ = new frmBusquedaI(*this, this);
+    busqueda_->exec();
+}
+
+ui::ListGrid* frmInscripcion::ListaEntradas() { return ui_->GridEX1; }
+
+int frmInscripcion::FilaMostrada() const {
+    const int actual = ui_->GridEX1->currentRow();
+    if (actual < 0) return 0;
+    const std::vector<int> filas = ui_->GridEX1->rowsModel()->sourceRowsInOrder();
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (filas[i] == actual) return static_cast<int>(i) + 1;
+    return 0;
 }
 
 void frmInscripcion::ID_Imprimir() {
@@ -1666,7 +1696,7 @@ void frmInscripcion::ID_Borrar() {
     if (!hecho) return;
     if (filas_ > 0) {
         ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
-        iRow = static_cast<int16_t>(ui_->GridEX1->currentRow());
+        iRow = FilaMostrada();
     } else {
         MostrarEntrada(false);
         HabilitarHerramientasLista(false);
@@ -1694,7 +1724,7 @@ void frmInscripcion::id_copia() {
         // A copy starts a new request: its sections can be chosen again.
         habilitarSeccionesAfectadas(true);
     }
-    iRow = static_cast<int16_t>(ui_->GridEX1->currentRow());
+    iRow = FilaMostrada();
     MarcarModificado();
 }
 
@@ -1714,7 +1744,7 @@ bool frmInscripcion::AlVolverALista() {
         MostrarEntrada(false);
     } else {
         ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
-        iRow = static_cast<int16_t>(ui_->GridEX1->currentRow());
+        iRow = FilaMostrada();
         HabilitarHerramientasLista(true);
     }
     LimpiarModificado();

@@ -2,6 +2,7 @@
 
 #include "app/LlamadorDelegacion.h"
 #include "common/Funciones.h"
+#include "forms/lookup/PropietarioBusquedaEntradas.h"
 #include "forms/register/cFormularioRegistro.h"
 #include "platform/ui/ValueArray.h"
 
@@ -17,13 +18,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class frmBusquedaI;
 
 namespace Ui {
 class frmInscripcion;
 }
 
 // Registration requests: the list of stored requests and the tabs of one request.
-class frmInscripcion : public cFormularioRegistro, public LlamadorDelegacion {
+class frmInscripcion : public cFormularioRegistro, public LlamadorDelegacion, public PropietarioBusquedaEntradas {
     Q_OBJECT
 public:
     explicit frmInscripcion(QWidget* parent = nullptr);
@@ -32,7 +34,7 @@ public:
     // The main window's command: the form, modally.
     static void Abrir(QWidget* parent = nullptr);
 
-    int16_t iRow = 0;
+    ui::ListGrid* ListaEntradas() override;
 
     // Fills every tab for file n; a copy is loaded as a new, unsaved request.
     void ActualizaCampos(double n, bool copia = false);
@@ -66,6 +68,8 @@ private:
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
     void FilaCambiada();
+    // The current row of the list from 1, in display order; 0 when none.
+    int FilaMostrada() const;
 
     void ID_InsertarNuevo();
     void ID_Guardar();
@@ -150,4 +154,6 @@ private:
     QList<QCheckBox*> chkDocumentos_;
     QList<QPlainTextEdit*> fpDocumentos_;
     QWidget* panel8_ = nullptr;
+    // Kept for the form's lifetime so its search history survives between searches.
+    frmBusquedaI* busqueda_ = nullptr;
 };

@@ -192,8 +192,14 @@ TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
     EXPECT_TRUE(fake->records().empty()) << "the recorder took the notices";
 
     // Until its form exists, a command says so.
-    principal->Herramienta("ID_Inscripcion")->trigger();
+    principal->Herramienta("ID_Comunicacion")->trigger();
     EXPECT_EQ(fake->programMessages(), QStringList{"Esta opción todavía no está disponible."});
+
+    // A data form over an unopened database says so instead of opening.
+    fake->clearRecords();
+    principal->Herramienta("ID_Inscripcion")->trigger();
+    EXPECT_EQ(fake->programMessages(), QStringList{"No hay ninguna base de datos abierta. Cierre el programa y "
+                                                   "vuelva a abrirlo indicando la ubicación de la base de datos."});
 }
 
 TEST_F(PrincipalTest, SalirUnloadsTheLoadedWindowsNewestFirstThenTheFrame) {

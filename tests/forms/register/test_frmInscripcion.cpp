@@ -7,17 +7,25 @@
 #include "data/cDataComun.h"
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
+#include "platform/ui/ListGrid.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
+#include "platform/ui/testing/ModalDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using ui::Answer;
+using ui::ModalDriver;
 using Kind = ui::FakeUserInteraction::Kind;
 
 namespace {
@@ -99,11 +107,33 @@ protected:
             for (int i = 0; i < reg.fieldCount(); ++i) r += reg.value(i).str() + "|";
         return r;
     }
-    bool guardarNueva(frmInscripcion& f) {
+    bool guardarNueva(frmInscripcion& f, const QString& nombre = {}) {
         f.Herramienta("ID_InsertarNuevo")->trigger();
         rellenar(f);
+        if (!nombre.isEmpty()) f.formulario()->fpText1->setText(nombre);
         f.Herramienta("ID_Guardar")->trigger();
         return f.ci_expediente != 0;
+    }
+    // The run-time control of the array `prefijo` whose tag is `tag`.
+    template <typename T> static T* porTag(frmInscripcion& f, const QString& prefijo, const QString& tag) {
+        for (T* c : f.findChildren<T*>())
+            if (c->objectName().startsWith(prefijo) && !c->objectName().endsWith("_0") && c->property("tag").toString() == tag)
+                return c;
+        return nullptr;
+    }
+    // Tags of the ticked boxes of a run-time array.
+    static QStringList marcadas(frmInscripcion& f, const QString& prefijo) {
+        QStringList r;
+        for (QCheckBox* c : f.findChildren<QCheckBox*>())
+            if (c->objectName().startsWith(prefijo) && c->isChecked()) r << c->property("tag").toString();
+        r.sort();
+        return r;
+    }
+    QStringList columna(const QString& sql) {
+        QStringList r;
+        for (db::Recordset rs = cx->query(sql); !rs.isEOF(); rs.MoveNext()) r << rs.value(0).str();
+        r.sort();
+        return r;
     }
 
     QTemporaryDir dir;
@@ -330,6 +360,251 @@ TEST_F(InscripcionTest, ClosingDirtyAsksAndRefusedValidationKeepsItOpen) {
     EXPECT_TRUE(f.isVisible());
     fake->expectQuestion("¿Desea guardar los cambios?", Answer::No);
     EXPECT_TRUE(f.close());
+}
+
+TEST_F(InscripcionTest, SearchMovesTheListAndLoadsTheEntryFoundKeepingItsHistory) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    ASSERT_TRUE(guardarNueva(f, "Bodegas del Llano"));
+    ASSERT_EQ(f.filasLista(), 2);
+    ASSERT_TRUE(f.Herramienta("ID_Buscar")->isEnabled());
+    // From the first row shown, downwards to the second.
+    ui::ListGrid* lista = f.ListaEntradas();
+    const std::vector<int> orden = lista->rowsModel()->sourceRowsInOrder();
+    lista->setCurrentRow(orden[1]);
+    lista->setCurrentRow(orden[0]);
+    const QString segunda = lista->tableModel()->text(orden[1], 2);
+    ASSERT_NE(f.formulario()->fpText1->text(), segunda);
+    fake->clearRecords();
+
+    bool porDefecto = false;
+    ModalDriver driver;
+    driver.expect(
+        [&](QWidget* d) {
+            // A first search needs no choice: the first column, downwards.
+            porDefecto = ModalDriver::find<QRadioButton>(d, "ssoCIFNIF")->isChecked() &&
+                         ModalDriver::find<QRadioButton>(d, "ssoAbajo")->isChecked();
+            ModalDriver::find<QRadioButton>(d, "ssoNombre")->setChecked(true);
+            ModalDriver::setText("cmbBusqueda", " " + segunda.left(7).toLower())(d);
+            ModalDriver::click("sscBuscar")(d);
+        },
+        ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Buscar")->trigger();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_TRUE(porDefecto);
+    EXPECT_EQ(f.formulario()->fpText1->text(), segunda) << "the row found is loaded";
+    EXPECT_EQ(f.ci_expediente, lista->tableModel()->value(orden[1], 0).toDouble());
+    EXPECT_EQ(f.iRow, 2);
+    EXPECT_FALSE(f.Herramienta("ID_Guardar")->isEnabled());
+    QStringList historia;
+    ModalDriver otra;
+    otra.expect(
+        [&](QWidget* d) {
+            auto* combo = ModalDriver::find<QComboBox>(d, "cmbBusqueda");
+            for (int i = 0; i < combo->count(); ++i) historia << combo->itemText(i);
+        },
+        ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Buscar")->trigger();
+    ASSERT_FALSE(otra.failed()) << otra.failureText();
+    EXPECT_EQ(historia, QStringList{" " + segunda.left(7).toLower()})
+        << "the same dialog is shown again";
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+}
+
+TEST_F(InscripcionTest, ActivityPickListFillsTheComboAndItsDivision) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    Ui::frmInscripcion* u = f.formulario();
+    const QString actividad = "Elaboración de embutidos y productos cárnicos curados";
+    QString titulo;
+    ModalDriver driver;
+    driver.expect(
+        [&](QWidget* d) {
+            titulo = d->windowTitle();
+            auto* g = ModalDriver::find<ui::ListGrid>(d, "grdLook");
+            for (int r : g->rowsModel()->sourceRowsInOrder())
+                if (g->tableModel()->text(r, 0) == actividad) g->setCurrentRow(r);
+            if (g->currentRow() < 0) throw std::runtime_error("activity not listed");
+            QTest::keyClick(g, Qt::Key_Return);
+        },
+        ModalDriver::Finish::Leave);
+    u->btnBuscarActividad->click();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(titulo, "Consulta Actividades");
+    EXPECT_EQ(u->Combo4->currentText(), actividad);
+    EXPECT_EQ(u->fpText19->text(), "Industrias de productos alimenticios");
+    EXPECT_EQ(u->fpText20->text(), "Industrias cárnicas");
+    EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled());
+}
+
+TEST_F(InscripcionTest, LeavingThePackerSectorAsksBeforeDeletingProductsAndNoRestoresIt) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(f);
+    Ui::frmInscripcion* u = f.formulario();
+    const QString envasador = "Envasadores de vinos y bebidas alcohólicas";
+    elegir(u->cboSector, envasador);
+    f.Herramienta("ID_Guardar")->trigger();
+    ASSERT_EQ(f.ci_expediente, 1) << fake->programMessages().join("\n").toStdString();
+    // A declaration (file 2) based on this request holds packed products.
+    cx->executeScript("UPDATE VORN_INDUSTRIAS SET COD_EXP_DECLA = 2 WHERE CI_EXPEDIENTE = 1;"
+                      "INSERT INTO VORND_PROD_MARCA_ENV (CI_EXPEDIENTE, ID_PRODUCTO, ID_SUBPRODUCTO, TX_MARCA) "
+                      "VALUES (2, 1, 1, 'Ribera');");
+    f.ActualizaCampos(1);
+    ASSERT_EQ(u->cboSector->currentText(), envasador);
+    const QString pregunta = "La solicitud es de tipo envasador y si se cambia se ELIMINARÁN los datos correspondientes "
+                             "a productos, marcas y envases. ¿Desea continuar?";
+
+    fake->clearRecords();
+    fake->expectQuestion(pregunta, Answer::No);
+    elegir(u->cboSector, "Industrias cárnicas");
+    EXPECT_EQ(fake->texts(Kind::Question), QStringList{pregunta});
+    EXPECT_EQ(u->cboSector->currentText(), envasador);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORND_PROD_MARCA_ENV WHERE CI_EXPEDIENTE = 2"), 1);
+
+    fake->expectQuestion(pregunta, Answer::Yes);
+    elegir(u->cboSector, "Industrias cárnicas");
+    EXPECT_EQ(u->cboSector->currentText(), "Industrias cárnicas");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORND_PROD_MARCA_ENV WHERE CI_EXPEDIENTE = 2"), 0);
+    EXPECT_FALSE(u->fpRE1->isEnabled());
+    EXPECT_TRUE(u->fpRE1->text().isEmpty());
+}
+
+TEST_F(InscripcionTest, ProjectTypesSectionsDeclarativesAndDocumentsRoundTrip) {
+    frmInscripcion f;
+    f.show();
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    Ui::frmInscripcion* u = f.formulario();
+    elegir(u->Combo1, "EMPRESA DE SERVICIOS");
+    u->fpText1->setText("Servicios Ribera S.L.");
+    u->fpText2->setText("12345678Z");
+    elegir(u->cboSector, u->cboSector->itemText(1));
+    u->TX_NVIAC->setText("Real");
+    elegir(u->Combo2, "Córvega");
+    elegir(u->Combo3, u->Combo3->itemText(0));
+    u->fpText4->setText("14001");
+    u->fpText5->setText("957000000");
+    elegir(u->Combo4, u->Combo4->itemText(0));
+    u->fpText8->setText("La Ribera");
+    u->fpText9->setText("3");
+    u->fpText18->setText("Ana Ruiz");
+    u->fpText17->setText("12345678Z");
+    u->fpText11->setText("Gerente");
+    u->TX_NVIAC_REP->setText("Mayor");
+    elegir(u->Combo7, "Córvega");
+    elegir(u->Combo6, u->Combo6->itemText(0));
+    u->fpText15->setText("14002");
+    seccion(f, "01")->setChecked(true);
+    seccion(f, "02")->setChecked(true);
+    fake->expectQuestion("cargar declarativas", Answer::Yes);
+    u->btnCargarDeclarativas->click();
+    EXPECT_TRUE(u->SSOption2->isChecked()) << "loading from the button chooses Modificado por:";
+    EXPECT_TRUE(u->optBajaVino->isChecked()) << "the wine group ends on Baja";
+    u->SSCheck3->click();
+    u->SSCheck5->click();
+    u->optInclusionVino->click();
+    u->optServicioAsistencia->click();
+    u->fpText10->setText("14");
+    u->fpText21->setText("00123");
+    for (const char* id : {"101", "105", "202"}) {
+        QCheckBox* c = porTag<QCheckBox>(f, "chkDeclarativas_", id);
+        ASSERT_TRUE(c) << id;
+        c->setChecked(true);
+    }
+    for (const char* doc : {"101", "204"}) porTag<QCheckBox>(f, "chkDocumentos_", doc)->setChecked(true);
+    porTag<QPlainTextEdit>(f, "fpDocumentos_", "204")->setPlainText("Licencia nº 88/2023\nConcedida en enero");
+    // Document 206 needs a specification too: written but not ticked, it is not stored.
+    porTag<QPlainTextEdit>(f, "fpDocumentos_", "206")->setPlainText("no vale");
+    auto* previos = f.findChild<QCheckBox*>("chkDocumentos2");
+    previos->click();
+    f.findChild<QLineEdit*>("TX_LETRAS")->setText("a) y c)");
+    f.findChild<QDateEdit*>("FH_LETRAS")->setDate(QDate(2023, 11, 20));
+    f.findChild<QLineEdit*>("TX_PROCEDIMIENTO")->setText("Ayudas 2023");
+    fake->clearRecords();
+    f.Herramienta("ID_Guardar")->trigger();
+    ASSERT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+    ASSERT_EQ(f.ci_expediente, 1);
+
+    EXPECT_EQ(columna("SELECT C_TIPO_PROYECTO FROM VORN_SOLICITUDES_TIPO WHERE CI_EXPEDIENTE = 1"),
+              QStringList({"100", "21", "23", "41"}));
+    EXPECT_EQ(columna("SELECT ID_DECLARATIVA FROM VORNR_DECLARATIVAS_ANEXO WHERE ID_EXPEDIENTE = 1"),
+              QStringList({"101", "105", "202"}));
+    EXPECT_EQ(columna("SELECT C_DOCUMENTO || ':' || TX_ESPECIFICAR FROM VORN_DOCUMENTOS_SOLICITUD WHERE CI_EXPEDIENTE = 1"),
+              QStringList({"101:", "204:Licencia nº 88/2023\nConcedida en enero"}));
+    EXPECT_EQ(columna("SELECT TX_LETRAS || '|' || TX_PROCEDIMIENTO FROM VORN_SOLICITUDES WHERE CI_EXPEDIENTE = 1"),
+              QStringList{"a) y c)|Ayudas 2023"});
+
+    frmInscripcion g;
+    g.show();
+    Ui::frmInscripcion* v = g.formulario();
+    EXPECT_EQ(v->Combo1->currentText(), "EMPRESA DE SERVICIOS");
+    EXPECT_TRUE(seccion(g, "01")->isChecked());
+    EXPECT_TRUE(seccion(g, "02")->isChecked());
+    EXPECT_FALSE(seccion(g, "03")->isChecked());
+    EXPECT_TRUE(v->SSOption2->isChecked());
+    QStringList modificaciones;
+    for (int i = 3; i <= 11; ++i)
+        if (g.findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i))->isChecked()) modificaciones << QString::number(i);
+    EXPECT_EQ(modificaciones, QStringList({"3", "5"}));
+    EXPECT_TRUE(v->optInclusionVino->isChecked());
+    EXPECT_FALSE(v->optBajaVino->isChecked());
+    EXPECT_TRUE(v->optServicioAsistencia->isChecked());
+    EXPECT_FALSE(v->optServicioIngenieria->isChecked());
+    EXPECT_EQ(v->fpText10->text(), "14");
+    EXPECT_EQ(v->fpText21->text(), "00123");
+    EXPECT_EQ(marcadas(g, "chkDeclarativas_"), QStringList({"101", "105", "202"}));
+    EXPECT_EQ(marcadas(g, "chkDocumentos_"), QStringList({"101", "204"}));
+    EXPECT_EQ(porTag<QPlainTextEdit>(g, "fpDocumentos_", "204")->toPlainText(), "Licencia nº 88/2023\nConcedida en enero");
+    EXPECT_EQ(porTag<QPlainTextEdit>(g, "fpDocumentos_", "206")->toPlainText(), "");
+    EXPECT_TRUE(g.findChild<QCheckBox*>("chkDocumentos2")->isChecked());
+    EXPECT_EQ(g.findChild<QLineEdit*>("TX_LETRAS")->text(), "a) y c)");
+    EXPECT_EQ(g.findChild<QDateEdit*>("FH_LETRAS")->date(), QDate(2023, 11, 20));
+    EXPECT_EQ(g.findChild<QLineEdit*>("TX_PROCEDIMIENTO")->text(), "Ayudas 2023");
+    EXPECT_FALSE(g.Herramienta("ID_Guardar")->isEnabled()) << "loading leaves the form clean";
+}
+
+TEST_F(InscripcionTest, RefusedEditOfAStoredRequestKeepsTheTypedValueAndChangesNothing) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    const QString antes = volcado(1);
+    struct Caso {
+        const char* nombre;
+        std::function<void(Ui::frmInscripcion*)> cambio;
+        QString mensaje;
+        std::function<bool(Ui::frmInscripcion*)> conservado;
+    };
+    const std::vector<Caso> casos = {
+        {"10000 establishments", [](auto* u) { u->fpText9->setText("10,000"); },
+         "El campo número de establecimientos debe ser menor que 10000",
+         [](auto* u) { return u->fpText9->text() == "10,000"; }},
+        {"4-digit notification postcode", [](auto* u) { u->fpText30->setText("1400"); },
+         "El código postal de notificación debe tener 5 dígitos", [](auto* u) { return u->fpText30->text() == "1400"; }},
+        {"wrong communication province",
+         [](auto* u) {
+             u->fpNumComunicacionProv->setText("MD");
+             u->fpNumComunicacionSerie->setText("12");
+             u->fpNumComunicacionAnyo->setText("9");
+         },
+         "El número de comunicación no tiene una provincia correcta",
+         [](auto* u) { return u->fpNumComunicacionProv->text() == "MD"; }},
+    };
+    Ui::frmInscripcion* u = f.formulario();
+    for (const Caso& c : casos) {
+        f.ActualizaCampos(1);
+        u->vsIndexTab1->setCurrentIndex(1);
+        c.cambio(u);
+        f.MarcarModificado();
+        fake->clearRecords();
+        f.Herramienta("ID_Guardar")->trigger();
+        EXPECT_EQ(fake->programMessages(), QStringList{c.mensaje}) << c.nombre;
+        EXPECT_TRUE(c.conservado(u)) << c.nombre;
+        EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled()) << c.nombre;
+        EXPECT_EQ(volcado(1), antes) << c.nombre;
+    }
 }
 
 } // namespace
