@@ -37,7 +37,7 @@ bool AnualTieneProductos(int32_t expediente) {
 QString GenerarFicheroAnual(int32_t expediente, const QString& carpeta, const AvisoAvance& avance) {
     return ConMensajeGeneracion(kOrigen, [&] {
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroAnual(expediente));
-        const std::unique_ptr<db::Connection> cx = AbrirConexionFichero();
+        const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
         cDataAnual& a = *gDataAnual;
 
         cXMLExport xml;

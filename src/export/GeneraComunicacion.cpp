@@ -19,7 +19,7 @@ QString NombreFicheroComunicacion(int32_t comunicacion) {
 QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta, const AvisoAvance& avance) {
     return ConMensajeGeneracion(kOrigen, [&] {
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroComunicacion(comunicacion));
-        const std::unique_ptr<db::Connection> cx = AbrirConexionFichero();
+        const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
         cDataComunicaciones& c = *gDataComunicaciones;
 
         cXMLExport xml;

@@ -86,7 +86,7 @@ QString GenerarFicheroDeclaracion(double expediente, const QString& carpeta, con
     return ConMensajeGeneracion(kOrigen, [&] {
         const ClavesDeclaracion k = ObtenerClavesDeclaracion(expediente);
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroDeclaracion(expediente));
-        const std::unique_ptr<db::Connection> cx = AbrirConexionFichero();
+        const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
         cDataDeclaracion& d = *gDataDeclaracion;
         const double sol = k.solicitud, dec = k.declaracion;
 

@@ -30,7 +30,7 @@ QString NombreFicheroExistencias(int32_t declaracion) {
 QString GenerarFicheroExistencias(int32_t declaracion, const QString& carpeta, const AvisoAvance& avance) {
     return ConMensajeGeneracion(kOrigen, [&] {
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroExistencias(declaracion));
-        const std::unique_ptr<db::Connection> cx = AbrirConexionFichero();
+        const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
 
         cXMLExport xml;
         xml.setOutputFile(ruta);

@@ -163,7 +163,7 @@ QString GenerarFicheroProduccion(int32_t declaracion, const QString& carpeta, co
     return ConMensajeGeneracion(kOrigen, [&] {
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroProduccion(declaracion));
         const int32_t campana = DaoVORND_DECL_PRODUCCION().Leer(declaracion)->fld_NU_CAMP;
-        const std::unique_ptr<db::Connection> cx = AbrirConexionFichero();
+        const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
 
         cXMLExport xml;
         xml.setOutputFile(ruta);

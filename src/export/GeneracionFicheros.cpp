@@ -5,7 +5,13 @@
 #include "data/cClaseDatosDAO.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -15,9 +21,39 @@ bool esErrorDelEscritor(long numero) { return numero >= 30010 && numero <= 30050
 
 } // namespace
 
-std::unique_ptr<db::Connection> AbrirConexionFichero() {
+namespace {
+
+// Identity of a file on disk, so a cached connection is never reused for another file that took
+// the same path (a replaced or re-created database).
+QString IdentidadFichero(const QString& ruta) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return {};
+    return QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino);
+#else
+    Q_UNUSED(ruta);
+    return {};
+#endif
+}
+
+} // namespace
+
+std::shared_ptr<db::Connection> AbrirConexionFichero() {
+    // Opening derives the key from the password, which costs far more than a whole file; the
+    // second connection is kept for the next file while it still points at the same database.
+    static std::shared_ptr<db::Connection> guardada;
+    static QString identidadGuardada;
     try {
-        return db::Connection::open(RutaFichero(gDatos->Directorio(), QStringLiteral("Vorn.mdb")), ClaveBaseDatos());
+        const QString ruta = RutaFichero(gDatos->Directorio(), QStringLiteral("Vorn.mdb"));
+        const QString identidad = IdentidadFichero(ruta);
+        if (guardada && !identidad.isEmpty() && identidad == identidadGuardada && guardada->path() == ruta &&
+            guardada->transactionDepth() == 0)
+            return guardada;
+        guardada.reset();
+        auto cx = std::shared_ptr<db::Connection>(db::Connection::open(ruta, ClaveBaseDatos()));
+        guardada = cx;
+        identidadGuardada = identidad;
+        return cx;
     } catch (const ErrorPrograma& e) {
         throw ErrorGeneracion(e.numero, QStringLiteral("AbrirConexionFichero"),
                               kNoGenerado + QStringLiteral("Error al establecer la conexión a la base de datos."));

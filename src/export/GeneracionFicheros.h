@@ -23,7 +23,7 @@ using AvisoAvance = std::function<void()>;
 // A second connection to the open application database ("Vorn.mdb" in gDatos->Directorio()).
 // ErrorGeneracion with "No se ha podido generar el fichero. Error al establecer la conexión a la
 // base de datos." when it cannot be opened.
-std::unique_ptr<db::Connection> AbrirConexionFichero();
+std::shared_ptr<db::Connection> AbrirConexionFichero();
 
 // The path of the file in the chosen folder. The folder must exist and the name must be a bare
 // file name: names are built from stored values, which must never lead the file elsewhere.

@@ -152,6 +152,21 @@ TEST_F(GeneraComunicacionTest, AConnectionThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(ficherosSalida().isEmpty());
 }
 
+TEST_F(GeneraComunicacionTest, ADatabaseReplacedAtTheSamePathIsReadAfresh) {
+    ASSERT_FALSE(GenerarFicheroComunicacion(5, dirSalida.path()).isEmpty()); // the kept connection now exists
+    // Another database takes the same path (the user restores a copy): communication 5 is gone there.
+    gDatos->setConexion(nullptr);
+    cx.reset();
+    const QString ruta = dirBD.filePath(QStringLiteral("Vorn.mdb"));
+    ASSERT_TRUE(QFile::remove(ruta));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"), ruta));
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    cx = db::Connection::open(ruta, ClaveBaseDatos());
+    gDatos->setConexion(cx);
+    EXPECT_EQ(MensajeDe([&] { GenerarFicheroComunicacion(5, dirSalida.path()); }),
+              QString::fromUtf8("No se ha podido generar el fichero. Error: No existe la comunicación 5."));
+}
+
 // Annual declaration 20 of the firm 01/00012 for the year 987.
 class GeneraAnualTest : public BaseFicheros {
 protected:
