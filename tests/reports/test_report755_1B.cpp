@@ -19,7 +19,7 @@
 namespace {
 
 // A request as the form stores it: industry 1 on register entry 1, with a notification address,
-// a representative, an author, two statements and two documents (one with its specification).
+// a representative, an author, two statements and two documents (one with its free-text detail).
 const char* const kSolicitud =
     "INSERT INTO VORN_REGISTROS (CI_REGISTRO, C_PROVINCIA, C_SECTOR, T_NOMBRE, T_ROTULO, T_TELEFONO, E_MAIL, "
     "L_INVALIDO) VALUES (1, 17, 1, 'Conservas Ribera S.L.', 'La Ribera', '957000000', 'info@ribera.es', 'N');"
@@ -221,7 +221,7 @@ TEST_F(Report755_1BTest, StatementsAreGroupedUnderTheirSections) {
     EXPECT_TRUE(marcadas[1].startsWith("Me comprometo a comunicar")) << marcadas[1].toStdString();
 }
 
-TEST_F(Report755_1BTest, DocumentsShowMarksSpecificationsAndPreviousSubmission) {
+TEST_F(Report755_1BTest, DocumentsShowMarksFreeTextAndPreviousSubmission) {
     tipos({21});
     report::Document d = imprimir();
     QStringList encabezados = todos(d, "txtEncabezado");
@@ -231,10 +231,10 @@ TEST_F(Report755_1BTest, DocumentsShowMarksSpecificationsAndPreviousSubmission) 
     EXPECT_EQ(todos(d, "txtDocumento").size(), 11);
     EXPECT_EQ(marcados(d, "chkDocumento", "txtDocumento"), QStringList({"Copia del DNI/NIE del solicitante o de su representante",
                                      "Licencia municipal de actividad o de apertura"}));
-    // The specification of the presented document only; document 206 needs one but was not presented.
-    QStringList especificaciones = todos(d, "txtEspecificar");
-    especificaciones.removeAll(QString());
-    EXPECT_EQ(especificaciones, QStringList{"Licencia de apertura nº 88/2023"});
+    // The free text of the presented document only; document 206 needs one but was not presented.
+    QStringList textosLibres = todos(d, "txtEspecificar");
+    textosLibres.removeAll(QString());
+    EXPECT_EQ(textosLibres, QStringList{"Licencia de apertura nº 88/2023"});
     EXPECT_TRUE(todos(d, "chkLetras").isEmpty());
 
     cx->executeScript("UPDATE VORN_SOLICITUDES SET TX_LETRAS = ' a) y c) ', FH_LETRAS = '2023-11-20 00:00:00', "

@@ -1105,7 +1105,7 @@ void frmInscripcion::ColocarDocumentos() {
             alto = 800;
             sangria = 250;
         }
-        // A specification box shows about three lines; its size hint would make it several times taller.
+        // A document's free-text box shows about three lines; its size hint would make it several times taller.
         const int altoPx = qobject_cast<QPlainTextEdit*>(w)
                                ? std::max(alto / kTwipsPorPixel, w->fontMetrics().lineSpacing() * 3 + 8)
                                : std::max(alto / kTwipsPorPixel, w->sizeHint().height());

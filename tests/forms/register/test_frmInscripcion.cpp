@@ -516,7 +516,7 @@ TEST_F(InscripcionTest, ProjectTypesSectionsDeclarativesAndDocumentsRoundTrip) {
     }
     for (const char* doc : {"101", "204"}) porTag<QCheckBox>(f, "chkDocumentos_", doc)->setChecked(true);
     porTag<QPlainTextEdit>(f, "fpDocumentos_", "204")->setPlainText("Licencia nº 88/2023\nConcedida en enero");
-    // Document 206 needs a specification too: written but not ticked, it is not stored.
+    // Document 206 needs a free-text detail too: written but not ticked, it is not stored.
     porTag<QPlainTextEdit>(f, "fpDocumentos_", "206")->setPlainText("no vale");
     auto* previos = f.findChild<QCheckBox*>("chkDocumentos2");
     previos->click();
