@@ -4,6 +4,7 @@
 
 #include "app/BaseDatos.h"
 #include "common/FormulariosCargados.h"
+#include "common/FuncionesFormularios.h"
 #include "app/Globales.h"
 #include "common/MostrarMensaje.h"
 #include "platform/db/ErrorPrograma.h"
@@ -46,8 +47,6 @@ frmUbicacionBD::frmUbicacionBD(QWidget* parent) : QDialog(parent), ui_(std::make
     adjustSize();
     setFixedSize(size());
     RegistrarFormulario(this);
-    // The saved position and size (section "frmUbicacionBD") are restored here once the shared
-    // routines of the forms exist; until then the window is centred.
 
     ui_->txtBaseDatos->setText(gRutaBD);
     ui_->txtBaseDatos->installEventFilter(this);
@@ -66,6 +65,8 @@ void frmUbicacionBD::showEvent(QShowEvent* evento) {
         marco.moveCenter(pantalla->availableGeometry().center());
         move(marco.topLeft());
     }
+    // A position saved for this window wins over the centred one.
+    RestaurarPosicionFormulario(this);
 }
 
 // F4 in the text box browses, as the button does; Alt+F4 is left to close the window.
