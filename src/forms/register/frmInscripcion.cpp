@@ -802,16 +802,30 @@ bool frmInscripcion::AntesDe2010(const QDate& fecha) const { return fecha < QDat
 
 void frmInscripcion::VisibilidadAdecuacion(const QDate& entrada) { ui_->SSCheck2->setVisible(AntesDe2010(entrada)); }
 
-void frmInscripcion::LimpiarTipoProyecto() {
-    for (QRadioButton* o : {ui_->SSOption1, ui_->SSOption2, ui_->SSOption3, ui_->SSOption4, ui_->optServicioIngenieria,
-                            ui_->optServicioAsistencia, ui_->optInclusionVino, ui_->optBajaVino, ui_->optArtesania})
-        Opcion(o, false);
-    ui_->SSCheck2->setChecked(false);
+// The nine kinds of modification: cleared and locked while no modification is chosen.
+void frmInscripcion::ApagarModificaciones() {
     for (int i = 3; i <= 11; ++i) {
         auto* c = findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i));
         c->setChecked(false);
         c->setEnabled(false);
     }
+}
+
+// The KEV number, and for packers the bottler's mark with the province letters.
+void frmInscripcion::AbrirMatriculas() {
+    CamposKEV(true);
+    if (CodigoSector() == 10) {
+        CamposRE(true);
+        ui_->fpRE2->setText(LetrasProvincia());
+    }
+}
+
+void frmInscripcion::LimpiarTipoProyecto() {
+    for (QRadioButton* o : {ui_->SSOption1, ui_->SSOption2, ui_->SSOption3, ui_->SSOption4, ui_->optServicioIngenieria,
+                            ui_->optServicioAsistencia, ui_->optInclusionVino, ui_->optBajaVino, ui_->optArtesania})
+        Opcion(o, false);
+    ui_->SSCheck2->setChecked(false);
+    ApagarModificaciones();
     ui_->sspActividadServicios->setEnabled(false);
 }
 
@@ -837,11 +851,7 @@ void frmInscripcion::CamposRE(bool si) {
 void frmInscripcion::SSOption1_Click() {
     MarcarModificado();
     ui_->SSCheck2->setChecked(false);
-    for (int i = 3; i <= 11; ++i) {
-        auto* c = findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i));
-        c->setChecked(false);
-        c->setEnabled(false);
-    }
+    ApagarModificaciones();
     CamposKEV(false);
     CamposRE(false);
 }
@@ -849,25 +859,13 @@ void frmInscripcion::SSOption1_Click() {
 void frmInscripcion::SSOption2_Click() {
     MarcarModificado();
     for (int i = 3; i <= 11; ++i) findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i))->setEnabled(true);
-    CamposKEV(true);
-    if (CodigoSector() == 10) {
-        CamposRE(true);
-        ui_->fpRE2->setText(LetrasProvincia());
-    }
+    AbrirMatriculas();
 }
 
 void frmInscripcion::SSOption34_Click() {
     MarcarModificado();
-    for (int i = 3; i <= 11; ++i) {
-        auto* c = findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i));
-        c->setChecked(false);
-        c->setEnabled(false);
-    }
-    CamposKEV(true);
-    if (CodigoSector() == 10) {
-        CamposRE(true);
-        ui_->fpRE2->setText(LetrasProvincia());
-    }
+    ApagarModificaciones();
+    AbrirMatriculas();
 }
 
 void frmInscripcion::SSCheck2_Click() {
@@ -904,11 +902,7 @@ void frmInscripcion::CerrarSector01() {
     }
     ui_->SSCheck2->setEnabled(false);
     ui_->SSCheck2->setChecked(false);
-    for (int i = 3; i <= 11; ++i) {
-        auto* c = findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i));
-        c->setChecked(false);
-        c->setEnabled(false);
-    }
+    ApagarModificaciones();
     CamposKEV(false);
     CamposRE(false);
 }

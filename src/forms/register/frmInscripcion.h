@@ -106,6 +106,8 @@ private:
     void AbrirVino();
     void CerrarVino();
     void AbrirArtesania(bool abrir);
+    void ApagarModificaciones();
+    void AbrirMatriculas();
     void SSOption1_Click();
     void SSOption2_Click();
     void SSOption34_Click();
