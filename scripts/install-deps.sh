@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher libzip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth poppler-utils
-  qt6-translations-l10n xdg-utils
+  qt6-translations-l10n xdg-utils ccache
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
