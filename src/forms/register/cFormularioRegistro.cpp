@@ -3,6 +3,9 @@
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
 #include "data/cClaseDatosDAO.h"
+#include "forms/lookup/PropietarioBusquedaEntradas.h"
+#include "platform/ui/FormattedLineEdit.h"
+#include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
 
 #include <QAbstractButton>
@@ -14,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -80,28 +84,102 @@ void cFormularioRegistro::CrearHerramientas(QVBoxLayout* principal,
 void cFormularioRegistro::VigilarPestanas(QTabWidget* pestanas) {
     pestanas_ = pestanas;
     pestanaActual_ = pestanas->currentIndex();
-    connect(pestanas, &QTabWidget::currentChanged, this, &cFormularioRegistro::PestanaCambiada);
+    // The bar's own signal: it is sent even while a form blocks the tab widget's signals, so the
+    // frame always knows which tab is current.
+    connect(pestanas->tabBar(), &QTabBar::currentChanged, this, &cFormularioRegistro::PestanaCambiada);
 }
 
 void cFormularioRegistro::PestanaCambiada(int indice) {
-    if (cambiandoPestana_) return;
+    if (cambiandoPestana_ || !pestanas_) return;
     const int anterior = pestanaActual_;
-    bool aceptado = true;
+    pestanaActual_ = indice;
+    if (indice == anterior) return;
+    bool aceptado = indice != 0;
     Proteger(QStringLiteral("vsIndexTab1_Switch"), [&] {
-        if (indice == 0) {
-            if (anterior != 0) aceptado = AlVolverALista();
-        } else {
+        if (indice == 0)
+            aceptado = AlVolverALista();
+        else
             AlSalirDeLista();
-        }
     });
-    if (!aceptado) {
-        // The tab strip cannot veto a switch, so the refused one is undone.
+    // A refusal puts the previous tab back, unless the handler itself showed another one (the
+    // tab of a refused field).
+    if (!aceptado && pestanas_->currentIndex() == indice) {
         cambiandoPestana_ = true;
         pestanas_->setCurrentIndex(anterior);
         cambiandoPestana_ = false;
-        return;
     }
-    pestanaActual_ = indice;
+    pestanaActual_ = pestanas_->currentIndex();
+}
+
+bool cFormularioRegistro::OfrecerGuardarCambios() {
+    if (!Modificado()) return true;
+    const ui::Answer r = ui::interaction().question(QStringLiteral("¿Desea guardar los cambios?"),
+                                                    QStringLiteral("Tesmora"), ui::Buttons::YesNo, ui::Icon::Question);
+    if (r != ui::Answer::Yes) return true;
+    return ValidarYGuardar();
+}
+
+void cFormularioRegistro::VigilarLista(ui::ListGrid* lista, const QString& columnaClave) {
+    lista_ = lista;
+    columnaClave_ = columnaClave;
+    connect(lista, &ui::ListGrid::refetched, this, [this] { SeguirEntradaEnLista(); });
+}
+
+bool cFormularioRegistro::SeguirEntradaEnLista() { return SeleccionarEnLista(ClaveEntrada()); }
+
+bool cFormularioRegistro::SeleccionarEnLista(const Valor& clave) {
+    if (!lista_ || clave.isNullOrEmpty() || clave == Valor(0.0)) return false;
+    const int columna = lista_->columnIndex(columnaClave_);
+    if (columna < 0) return false;
+    for (int fila = 0; fila < lista_->rowCount(); ++fila) {
+        if (!(lista_->tableModel()->value(fila, columna) == clave)) continue;
+        if (lista_->currentRow() != fila) {
+            // The entry is on screen already: the row change must not load it again.
+            const QSignalBlocker bloqueo(lista_->selectionModel());
+            lista_->setCurrentRow(fila);
+            lista_->viewport()->update();
+        }
+        if (auto* propietario = dynamic_cast<PropietarioBusquedaEntradas*>(this))
+            propietario->iRow = FilaMostradaLista();
+        return true;
+    }
+    return false;
+}
+
+int cFormularioRegistro::FilaMostradaLista() const {
+    if (!lista_) return 0;
+    const int actual = lista_->currentRow();
+    if (actual < 0) return 0;
+    const std::vector<int> filas = lista_->rowsModel()->sourceRowsInOrder();
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (filas[i] == actual) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool cFormularioRegistro::RechazarCampo(QWidget* campo, const QString& mensaje) {
+    MostrarMensaje(mensaje);
+    if (!campo) return false;
+    if (pestanas_) {
+        for (int i = 0; i < pestanas_->count(); ++i) {
+            if (pestanas_->widget(i)->isAncestorOf(campo)) {
+                pestanas_->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    // The user must be able to put right what is asked for.
+    if (!campo->isEnabled()) campo->setEnabled(true);
+    campo->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool cFormularioRegistro::ComprobarCamposFormateados() {
+    for (ui::FormattedLineEdit* campo : findChildren<ui::FormattedLineEdit*>()) {
+        if (!campo->isEnabled() || campo->storedValue()) continue;
+        const QString nombre = campo->caption().isEmpty() ? campo->objectName() : campo->caption();
+        return RechazarCampo(campo, QStringLiteral("El campo \"%1\" no contiene un número válido.").arg(nombre));
+    }
+    return true;
 }
 
 void cFormularioRegistro::VigilarCambiosControl(QWidget* w) {
@@ -168,19 +246,29 @@ void cFormularioRegistro::CompletarAlSalir(QLineEdit* campo, std::function<QStri
     });
 }
 
+bool cFormularioRegistro::PuedeCerrar() {
+    bool cerrar = false;
+    Proteger(QStringLiteral("Form_QueryUnload"), [&] { cerrar = OfrecerGuardarCambios(); });
+    return cerrar;
+}
+
 void cFormularioRegistro::closeEvent(QCloseEvent* evento) {
-    bool cerrar = true;
-    Proteger(QStringLiteral("Form_QueryUnload"), [&] {
-        if (!Modificado()) return;
-        const ui::Answer r = ui::interaction().question(QStringLiteral("¿Desea guardar los cambios?"),
-                                                        QStringLiteral("Tesmora"), ui::Buttons::YesNo,
-                                                        ui::Icon::Question);
-        if (r == ui::Answer::Yes) cerrar = ValidarYGuardar();
-    });
-    if (cerrar) {
-        evento->accept();
-        QDialog::closeEvent(evento);
-    } else {
+    if (!cierreConfirmado_ && !PuedeCerrar()) {
         evento->ignore();
+        return;
     }
+    // QDialog's own close rejects the dialog; the question has been answered already.
+    const bool antes = cierreConfirmado_;
+    cierreConfirmado_ = true;
+    evento->accept();
+    QDialog::closeEvent(evento);
+    cierreConfirmado_ = antes;
+}
+
+void cFormularioRegistro::reject() {
+    if (!cierreConfirmado_ && !PuedeCerrar()) return;
+    const bool antes = cierreConfirmado_;
+    cierreConfirmado_ = true;
+    QDialog::reject();
+    cierreConfirmado_ = antes;
 }

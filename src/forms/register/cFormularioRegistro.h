@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/db/ErrorPrograma.h"
+#include "platform/db/Valor.h"
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,9 +19,33 @@ class QToolBar;
 class QVBoxLayout;
 class QWidget;
 
+namespace ui {
+class ListGrid;
+}
+
 // The frame every register entry form shares: a list tab and data tabs, toolbar and menu tools
-// by key, the dirty state (the enabled state of ID_Guardar), the save question when leaving the
-// list or closing, the field colours and saving inside one transaction.
+// by key, the dirty state (the enabled state of ID_Guardar), the one save question, the field
+// colours and saving inside one transaction.
+//
+// How a form uses it:
+// - Build the tools with CrearHerramientas and answer them in Comando(clave).
+// - VigilarCambios(raiz) once the controls exist: every edit then marks the form dirty, except
+//   while Cargando() is set (loading an entry never marks it).
+// - VigilarPestanas(tabs) with the list on tab 0. Every change of tab, by the user or by code
+//   (signals blocked on the tab widget or not), is seen: moving to a data tab calls AlSalirDeLista,
+//   moving back to the list calls AlVolverALista, which starts with OfrecerGuardarCambios and may
+//   refuse the switch.
+// - VigilarLista(grid, keyColumn) and ClaveEntrada(): whenever the grid is refilled, the row of
+//   the entry on screen becomes current again (without being loaded again), so after a save the
+//   list, iRow and the tools all point at the entry just saved. A new, unsaved entry (key 0 or
+//   empty) leaves the grid on its first row.
+// - Every way out of unsaved work goes through OfrecerGuardarCambios ("¿Desea guardar los
+//   cambios?"; Yes runs ValidarYGuardar): the form calls it before a new entry, a copy or a row
+//   change; the frame calls it on the close box, ID_Salir (close()), Escape (reject()) and when
+//   the main window unloads the form. A refused or failed save keeps the form open and dirty.
+// - Validation refuses a field with RechazarCampo(campo, mensaje): the message is shown, the
+//   field's tab comes up, the field is made editable and gets the cursor. ComprobarCamposFormateados
+//   refuses the first formatted field whose text cannot be stored as its column's kind.
 class cFormularioRegistro : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +64,13 @@ public:
     static void PintarFondo(QWidget* control, const QColor& color);
     static void PintarNormal(QWidget* control);
 
+    // The one save question. True when the caller may go on (nothing pending, "No", or a save
+    // that passed validation and committed); false leaves the form as it is.
+    bool OfrecerGuardarCambios();
+
+    // Escape and ID_Salir-like rejections ask first, as the close box does.
+    void reject() override;
+
 protected:
     struct DefinicionHerramienta {
         QString clave;
@@ -52,13 +85,35 @@ protected:
 
     // The tab strip whose first tab is the list; switching to it offers to save pending changes.
     void VigilarPestanas(QTabWidget* pestanas);
-    // Called when the user moves to the list tab from a data tab. False keeps the previous tab.
+    // Called when the list tab becomes current from a data tab. False puts the previous tab back.
     virtual bool AlVolverALista() = 0;
-    // Called when the user moves to any data tab.
+    // Called when any data tab becomes current.
     virtual void AlSalirDeLista() {}
+    // The tab the frame knows as current (the list is 0).
+    int PestanaActual() const { return pestanaActual_; }
 
-    // Saving pending changes when the window closes: validate and save, false when refused.
+    // The list grid of the first tab and the key column of its rows (see the header comment).
+    void VigilarLista(ui::ListGrid* lista, const QString& columnaClave);
+    // The key of the entry on screen; Empty or 0 for one not saved yet.
+    virtual Valor ClaveEntrada() const { return {}; }
+    // Makes the row of the entry on screen current without loading it again; false when the
+    // entry is not listed. Runs by itself after every refill of the grid.
+    bool SeguirEntradaEnLista();
+    // Makes the row whose key column holds `clave` current, without loading it; false when
+    // no row holds it.
+    bool SeleccionarEnLista(const Valor& clave);
+    // The grid's current row from 1 in display order; 0 when none.
+    int FilaMostradaLista() const;
+
+    // Validation and saving of pending changes, used by the save question.
     virtual bool ValidarYGuardar() = 0;
+
+    // Refuses a field: shows the message, brings up its tab, makes it editable and puts the
+    // cursor in it. Always false, so a check can `return RechazarCampo(...)`.
+    bool RechazarCampo(QWidget* campo, const QString& mensaje);
+    // Every enabled formatted field under the form must hold a value its column can store;
+    // the first that does not is refused naming it. True when all can be stored.
+    bool ComprobarCamposFormateados();
 
     // Every edit of a line, combo, check, option, date or text box under `raiz` marks the form
     // dirty, except while `Cargando()` is true.
@@ -87,9 +142,15 @@ protected:
 
 private:
     void PestanaCambiada(int indice);
+    // The save question on the way out; false keeps the form open.
+    bool PuedeCerrar();
 
-    QTabWidget* pestanas_ = nullptr;
+    QPointer<QTabWidget> pestanas_;
     int pestanaActual_ = 0;
     bool cambiandoPestana_ = false;
     bool cargando_ = false;
+    // Set while a close already confirmed runs through QDialog's own close and reject.
+    bool cierreConfirmado_ = false;
+    QPointer<ui::ListGrid> lista_;
+    QString columnaClave_;
 };

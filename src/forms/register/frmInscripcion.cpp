@@ -15,6 +15,7 @@
 #include "forms/lookup/frmLookUp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
+#include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
 #include "reports/report755_1B.h"
@@ -47,7 +48,6 @@ void InstalarGanchos(GanchosDatos& g) {
 }
 
 const QString kTesmora = QStringLiteral("Tesmora");
-const QString kGuardarCambios = QStringLiteral("¿Desea guardar los cambios?");
 const QString kServicios = QStringLiteral("EMPRESA DE SERVICIOS");
 const QString kAgroalimentaria = QStringLiteral("INDUSTRIA AGROALIMENTARIA");
 constexpr int kTwipsPorPixel = 15;
@@ -72,6 +72,14 @@ Valor valorNumero(const QString& t) {
 }
 
 Valor valorTexto(const QString& t) { return Valor(t); }
+
+// What a formatted field stores; validation has refused what cannot be stored, so a failure
+// here stops the save instead of writing an empty value.
+Valor valorCampo(const ui::FormattedLineEdit* campo) {
+    if (std::optional<Valor> v = campo->storedValue()) return *v;
+    throw ErrorPrograma(3421, campo->objectName(),
+                        QStringLiteral("El campo \"%1\" no contiene un número válido.").arg(campo->caption()));
+}
 
 
 } // namespace
@@ -168,8 +176,10 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     PintarFondo(ui_->fpText19, kColorDeshabilitado);
     PintarFondo(ui_->fpText20, kColorDeshabilitado);
 
+    FormatearCampos();
     VigilarCambios(this);
     VigilarPestanas(ui_->vsIndexTab1);
+    VigilarLista(ui_->GridEX1, QStringLiteral("expediente"));
 
     // Zeros on the left when a field is left.
     for (QLineEdit* nif : {ui_->fpText2, ui_->fpText17, ui_->fpText26})
@@ -184,14 +194,17 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
         return CodigoSector() == 10 && !t.isEmpty() ? RellenarCeros(t, 4) : t;
     });
     CompletarAlSalir(ui_->fpText9, [](const QString& t) { return SepararMiles(QuitarComas(t)); });
-    for (QLineEdit* parte : {ui_->fpNumComunicacionProv, ui_->fpNumComunicacionSerie, ui_->fpNumComunicacionAnyo})
+    for (QLineEdit* parte : std::initializer_list<QLineEdit*>{ui_->fpNumComunicacionProv, ui_->fpNumComunicacionSerie,
+                                                              ui_->fpNumComunicacionAnyo})
         connect(parte, &QLineEdit::editingFinished, this, [this] { MostrarFechaComunicacion(); });
 
     auto proteger = [this](const char* rutina, auto metodo) {
         return [this, rutina, metodo] { Proteger(QString::fromUtf8(rutina), [&] { (this->*metodo)(); }); };
     };
     connect(ui_->GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            proteger("GridEX1_RowColChange", &frmInscripcion::FilaCambiada));
+            [this](const QModelIndex&, const QModelIndex& previa) {
+                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
+            });
     connect(ui_->cboComunicacion, &QComboBox::activated, this,
             proteger("cboComunicacion_Click", &frmInscripcion::cboComunicacion_Click));
     connect(ui_->cboSector, &QComboBox::activated, this, proteger("cboSector_Click", &frmInscripcion::cboSector_Click));
@@ -374,8 +387,43 @@ void frmInscripcion::HabilitarHerramientasLista(bool si) {
     for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
 }
 
-void frmInscripcion::FilaCambiada() {
+void frmInscripcion::FormatearCampos() {
+    const struct {
+        ui::FormattedLineEdit* campo;
+        int digitos;
+        const char* nombre;
+    } enteros[] = {
+        {ui_->fpNumComunicacionSerie, 3, "Serie del Nº Comunicación"},
+        {ui_->fpNumComunicacionAnyo, 2, "Año del Nº Comunicación"},
+        {ui_->fpText10, 2, "Matrícula (K.E.V.) - provincia"},
+        {ui_->fpText21, 5, "Matrícula (K.E.V.) - número"},
+        {ui_->fpRE1, 4, "Matrícula (R.E.)"},
+        {ui_->fpText4, 5, "Código Postal"},
+        {ui_->fpText15, 5, "Código Postal del representante"},
+        {ui_->fpText30, 5, "Código postal notificación"},
+    };
+    for (const auto& e : enteros) {
+        e.campo->setDigits(e.digitos);
+        e.campo->setCaption(QString::fromUtf8(e.nombre));
+    }
+    // Counts are shown with "," between thousands.
+    ui_->fpText9->setGroupedDigits(5);
+    ui_->fpText9->setCaption(QStringLiteral("Nº de Establecimientos que posee incluido éste"));
+}
+
+void frmInscripcion::FilaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
+    // Another row replaces the entry on screen: pending changes are offered first.
+    if (Modificado()) {
+        const Valor destino = ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente"));
+        if (!OfrecerGuardarCambios()) {
+            const QSignalBlocker bloqueo(ui_->GridEX1->selectionModel());
+            ui_->GridEX1->setCurrentIndex(previa);
+            return;
+        }
+        // A save refills the list and keeps the saved entry current; the row asked for wins.
+        SeleccionarEnLista(destino);
+    }
     ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
     iRow = FilaMostrada();
 }
@@ -586,26 +634,31 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
             Opcion(ui_->optArtesania, true);
         }
     }
-    // Sector-10 bottler number, shown once the groups have settled.
-    if (CodigoSector() == 10 && !re.isNullOrEmpty() && numero(re) != 0) {
+    // Register numbers, once the project types have settled: the project types that ask for
+    // them keep them editable even when the stored number is missing.
+    const bool matriculas = ModificacionElegida() || ui_->SSCheck2->isChecked();
+    const bool envasador = CodigoSector() == 10;
+    if (envasador && !re.isNullOrEmpty() && numero(re) != 0) {
         ui_->fpRE1->setText(RellenarCeros(num(numero(re)), 4));
         ui_->fpRE2->setText(LetrasProvincia());
     } else {
-        ui_->fpRE1->clear();
-        ui_->fpRE2->clear();
         CamposRE(false);
     }
-    // Register numbers.
+    if (envasador && matriculas) {
+        CamposRE(true);
+        ui_->fpRE2->setText(LetrasProvincia());
+    }
     const double kevP = ui_->fpText10->property("valor").toDouble();
     const double kevN = ui_->fpText21->property("valor").toDouble();
+    if (matriculas) CamposKEV(true);
     if (kevP != 0) {
         ui_->fpText10->setText(RellenarCeros(num(kevP), 2));
-    } else {
+    } else if (!matriculas) {
         ui_->fpText10->setEnabled(false);
     }
     if (kevN != 0) {
         ui_->fpText21->setText(RellenarCeros(num(kevN), 5));
-    } else {
+    } else if (!matriculas) {
         ui_->fpText21->setEnabled(false);
     }
     LimpiarModificado();
@@ -1180,81 +1233,83 @@ void frmInscripcion::NuevaSolicitud() {
 }
 
 bool frmInscripcion::ValidarSolicitud() {
-    auto falla = [](const QString& m) {
-        MostrarMensaje(m);
-        return false;
-    };
+    auto falla = [this](QWidget* campo, const char* mensaje) { return RechazarCampo(campo, QString::fromUtf8(mensaje)); };
     bool esEmpresa = false;
-    if (ui_->Combo1->currentText().isEmpty()) return falla(QStringLiteral("Debe elegir el Tipo de Industria"));
+    if (!ComprobarCamposFormateados()) return false;
+    if (ui_->Combo1->currentText().isEmpty()) return falla(ui_->Combo1, "Debe elegir el Tipo de Industria");
     const QString prov = ui_->fpNumComunicacionProv->text(), serie = ui_->fpNumComunicacionSerie->text(),
                   anyo = ui_->fpNumComunicacionAnyo->text();
     if (!prov.isEmpty() || !serie.isEmpty() || !anyo.isEmpty()) {
-        if (!EsProvinciaRegion(prov)) return falla(QStringLiteral("El número de comunicación no tiene una provincia correcta"));
-        if (serie.isEmpty()) return falla(QStringLiteral("Debe introducir la serie del Nº de Comunicación"));
-        if (anyo.isEmpty()) return falla(QStringLiteral("Debe introducir el año del Nº de Comunicación"));
+        if (!EsProvinciaRegion(prov))
+            return falla(ui_->fpNumComunicacionProv, "El número de comunicación no tiene una provincia correcta");
+        if (serie.isEmpty()) return falla(ui_->fpNumComunicacionSerie, "Debe introducir la serie del Nº de Comunicación");
+        if (anyo.isEmpty()) return falla(ui_->fpNumComunicacionAnyo, "Debe introducir el año del Nº de Comunicación");
     }
     for (QPlainTextEdit* p : fpDocumentos_)
         if (p->toPlainText().size() > 4000)
-            return falla(QStringLiteral("La especificación de un documento no puede superar los 4000 caracteres"));
-    if (ui_->fpText1->text().isEmpty()) return falla(QStringLiteral("Debe introducir el nombre de la Industria"));
-    if (ui_->fpText2->text().isEmpty()) return falla(QStringLiteral("Debe introducir el N.I.F./C.I.F. de la Industria"));
+            return falla(p, "La especificación de un documento no puede superar los 4000 caracteres");
+    if (ui_->fpText1->text().isEmpty()) return falla(ui_->fpText1, "Debe introducir el nombre de la Industria");
+    if (ui_->fpText2->text().isEmpty()) return falla(ui_->fpText2, "Debe introducir el N.I.F./C.I.F. de la Industria");
     if (!ComprobarNIFCIF(ui_->fpText2->text(), esEmpresa))
-        return falla(QStringLiteral("El N.I.F./C.I.F. de la Industria no cumple el algoritmo"));
-    if (ui_->cboSector->currentText().isEmpty()) return falla(QStringLiteral("Debe introducir el sector de la Industria"));
-    if (ui_->TX_NVIAC->text().isEmpty()) return falla(QStringLiteral("Debe introducir el domicilio de la Industria"));
-    if (ui_->Combo2->currentText().isEmpty()) return falla(QStringLiteral("Debe elegir la provincia de la Industria"));
-    if (ui_->Combo3->currentText().isEmpty()) return falla(QStringLiteral("Debe elegir el municipio de la Industria"));
-    if (ui_->fpText4->text().isEmpty()) return falla(QStringLiteral("Debe introducir el código postal de la Industria"));
-    if (ui_->Combo4->currentText().isEmpty()) return falla(QStringLiteral("Debe elegir la actividad de Industria"));
-    if (ui_->fpText8->text().isEmpty()) return falla(QStringLiteral("Debe introducir el rotulo de la Industria"));
+        return falla(ui_->fpText2, "El N.I.F./C.I.F. de la Industria no cumple el algoritmo");
+    if (ui_->cboSector->currentText().isEmpty()) return falla(ui_->cboSector, "Debe introducir el sector de la Industria");
+    if (ui_->TX_NVIAC->text().isEmpty()) return falla(ui_->TX_NVIAC, "Debe introducir el domicilio de la Industria");
+    if (ui_->Combo2->currentText().isEmpty()) return falla(ui_->Combo2, "Debe elegir la provincia de la Industria");
+    if (ui_->Combo3->currentText().isEmpty()) return falla(ui_->Combo3, "Debe elegir el municipio de la Industria");
+    if (ui_->fpText4->text().isEmpty()) return falla(ui_->fpText4, "Debe introducir el código postal de la Industria");
+    if (ui_->Combo4->currentText().isEmpty()) return falla(ui_->Combo4, "Debe elegir la actividad de Industria");
+    if (ui_->fpText8->text().isEmpty()) return falla(ui_->fpText8, "Debe introducir el rotulo de la Industria");
     if (ui_->fpText9->text().isEmpty())
-        return falla(QStringLiteral("Debe introducir el número de establecimientos de la Industria"));
-    if (ui_->fpText5->text().isEmpty()) return falla(QStringLiteral("El teléfono de la Industria es obligatorio."));
+        return falla(ui_->fpText9, "Debe introducir el número de establecimientos de la Industria");
+    if (ui_->fpText5->text().isEmpty()) return falla(ui_->fpText5, "El teléfono de la Industria es obligatorio.");
     if (ModificacionElegida() || ui_->SSCheck2->isChecked()) {
-        if (ui_->fpText10->text().isEmpty() || ui_->fpText21->text().isEmpty())
-            return falla(QStringLiteral("Debe introducir el KEV de la Industria"));
+        if (ui_->fpText10->text().isEmpty()) return falla(ui_->fpText10, "Debe introducir el KEV de la Industria");
+        if (ui_->fpText21->text().isEmpty()) return falla(ui_->fpText21, "Debe introducir el KEV de la Industria");
         if (ui_->fpText10->text().toInt() > 52)
-            return falla(QStringLiteral("Código de la provincia en el KEV de la Industria incorrecto"));
+            return falla(ui_->fpText10, "Código de la provincia en el KEV de la Industria incorrecto");
         if (CodigoSector() == 10 && ui_->fpRE1->text().isEmpty())
-            return falla(QStringLiteral("Debe introducir el RE de la Industria"));
+            return falla(ui_->fpRE1, "Debe introducir el RE de la Industria");
     }
     bool secciones = true;
     if (!comprobarSeccionesAfectadas()) {
         MostrarMensaje(QStringLiteral("Debe seleccionar al menos una sección afectada y pulsar el botón Cargar Declarativas."));
         secciones = false;
     }
-    if (ui_->fpText18->text().isEmpty()) return falla(QStringLiteral("Debe introducir el nombre del representante"));
+    if (ui_->fpText18->text().isEmpty()) return falla(ui_->fpText18, "Debe introducir el nombre del representante");
     if (ui_->fpText17->text().isEmpty())
-        return falla(QStringLiteral("Debe introducir el N.I.F./C.I.F. del representante"));
+        return falla(ui_->fpText17, "Debe introducir el N.I.F./C.I.F. del representante");
     if (!ComprobarNIFCIF(ui_->fpText17->text(), esEmpresa))
-        return falla(QStringLiteral("El N.I.F./C.I.F. del representante no cumple el algoritmo"));
-    if (ui_->fpText11->text().isEmpty()) return falla(QStringLiteral("Debe introducir el cargo del representante"));
-    if (ui_->TX_NVIAC_REP->text().isEmpty()) return falla(QStringLiteral("Debe introducir el domicilio del representante"));
-    if (ui_->Combo7->currentText().isEmpty()) return falla(QStringLiteral("Debe elegir la provincia del representante"));
-    if (ui_->Combo6->currentText().isEmpty()) return falla(QStringLiteral("Debe elegir el municipio del representante"));
+        return falla(ui_->fpText17, "El N.I.F./C.I.F. del representante no cumple el algoritmo");
+    if (ui_->fpText11->text().isEmpty()) return falla(ui_->fpText11, "Debe introducir el cargo del representante");
+    if (ui_->TX_NVIAC_REP->text().isEmpty())
+        return falla(ui_->TX_NVIAC_REP, "Debe introducir el domicilio del representante");
+    if (ui_->Combo7->currentText().isEmpty()) return falla(ui_->Combo7, "Debe elegir la provincia del representante");
+    if (ui_->Combo6->currentText().isEmpty()) return falla(ui_->Combo6, "Debe elegir el municipio del representante");
     if (ui_->fpText15->text().isEmpty())
-        return falla(QStringLiteral("Debe introducir el código postal del representante"));
-    double est = 0;
-    parseNumber(QuitarComas(ui_->fpText9->text()), est);
-    if (est >= 10000) return falla(QStringLiteral("El campo número de establecimientos debe ser menor que 10000"));
+        return falla(ui_->fpText15, "Debe introducir el código postal del representante");
+    const std::optional<double> est = ui::FormattedLineEdit::number(ui_->fpText9->format(), ui_->fpText9->text());
+    if (est && *est >= 10000)
+        return falla(ui_->fpText9, "El campo número de establecimientos debe ser menor que 10000");
     const int cpNot = static_cast<int>(ui_->fpText30->text().size());
-    if (cpNot >= 1 && cpNot <= 4) return falla(QStringLiteral("El código postal de notificación debe tener 5 dígitos"));
+    if (cpNot >= 1 && cpNot <= 4) return falla(ui_->fpText30, "El código postal de notificación debe tener 5 dígitos");
     if (!ui_->fpText26->text().isEmpty() && !ComprobarNIFCIF(ui_->fpText26->text(), esEmpresa))
-        return falla(QStringLiteral("El N.I.F./C.I.F. del autor del proyecto no cumple el algoritmo"));
+        return falla(ui_->fpText26, "El N.I.F./C.I.F. del autor del proyecto no cumple el algoritmo");
     if (findChild<QCheckBox*>(QStringLiteral("chkDocumentos2"))->isChecked()) {
-        if (findChild<QLineEdit*>(QStringLiteral("TX_LETRAS"))->text().isEmpty())
-            return falla(QStringLiteral("Debe introducir las letras de los documentos ya presentados"));
-        if (findChild<QLineEdit*>(QStringLiteral("TX_PROCEDIMIENTO"))->text().isEmpty())
-            return falla(QStringLiteral("Debe introducir el procedimiento para el que se presentaron los documentos previamente"));
+        auto* letras = findChild<QLineEdit*>(QStringLiteral("TX_LETRAS"));
+        auto* procedimiento = findChild<QLineEdit*>(QStringLiteral("TX_PROCEDIMIENTO"));
+        if (letras->text().isEmpty()) return falla(letras, "Debe introducir las letras de los documentos ya presentados");
+        if (procedimiento->text().isEmpty())
+            return falla(procedimiento,
+                         "Debe introducir el procedimiento para el que se presentaron los documentos previamente");
     }
     if (ui_->SSOption2->isChecked()) {
         bool alguna = false;
         for (int i = 3; i <= 11; ++i) alguna |= findChild<QCheckBox*>(QStringLiteral("SSCheck%1").arg(i))->isChecked();
-        if (!alguna) return falla(QStringLiteral("Debe seleccionar alguna opción de Modificación"));
+        if (!alguna) return falla(ui_->SSCheck3, "Debe seleccionar alguna opción de Modificación");
     }
     if (ui_->Combo1->currentText() == kServicios && !ui_->optServicioIngenieria->isChecked() &&
         !ui_->optServicioAsistencia->isChecked())
-        return falla(QStringLiteral("Debe seleccionar al menos una actividad de la Empresa de Servicios"));
+        return falla(ui_->optServicioIngenieria, "Debe seleccionar al menos una actividad de la Empresa de Servicios");
     return secciones;
 }
 
@@ -1312,7 +1367,7 @@ void frmInscripcion::GuardarRegistro(double& registro, bool& nuevo) {
     gDatos->campo(t, "TX_TVIA", valorTexto(CodigoTipoVia(ui_->cboTipoVia)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s), valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s))->text()));
-    gDatos->campo(t, "N_POSTAL", valorNumero(ui_->fpText4->text()));
+    gDatos->campo(t, "N_POSTAL", valorCampo(ui_->fpText4));
     gDatos->campo(t, "T_TELEFONO", valorTexto(ui_->fpText5->text()));
     gDatos->campo(t, "E_MAIL", valorTexto(ui_->fpText7->text()));
     gDatos->campo(t, "LG_TIPO_INDUSTRIA",
@@ -1352,7 +1407,7 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
     const int municipio = CodigoMunicipio(provincia, ui_->Combo3->currentText());
     const int provNot = CodigoProvincia(ui_->Combo5->currentText());
     const int munNot = CodigoMunicipio(provNot, ui_->Combo8->currentText());
-    const Valor establecimientos = valorNumero(QuitarComas(ui_->fpText9->text()));
+    const Valor establecimientos = valorCampo(ui_->fpText9);
     auto direccion = [&](const QString& tabla, const QString& sufijoCol, const QString& sufijoCampo) {
         gDatos->campo(tabla, "TX_TVIA" + sufijoCol, valorTexto(CodigoTipoVia(ui_->cboTipoVia)));
         for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
@@ -1373,10 +1428,10 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
     gDatos->campo(t, "T_TELEFONO", valorTexto(ui_->fpText5->text()));
     gDatos->campo(t, "T_FAX", valorTexto(ui_->fpText6->text()));
     gDatos->campo(t, "E_MAIL", valorTexto(ui_->fpText7->text()));
-    gDatos->campo(t, "N_POSTAL", valorNumero(ui_->fpText4->text()));
+    gDatos->campo(t, "N_POSTAL", valorCampo(ui_->fpText4));
     gDatos->campo(t, "T_TIPO_DOCUMENTO", Valor("I"));
-    gDatos->campo(t, "C_PROV_KEV", valorNumero(ui_->fpText10->text()));
-    gDatos->campo(t, "C_NUM_KEV", valorNumero(ui_->fpText21->text()));
+    gDatos->campo(t, "C_PROV_KEV", valorCampo(ui_->fpText10));
+    gDatos->campo(t, "C_NUM_KEV", valorCampo(ui_->fpText21));
     if (provNot > 0) {
         gDatos->campo(t, "C_PROVINCIA_NOTIF", Valor(provNot));
         gDatos->campo(t, "C_MUNICIPIO_NOTIF", munNot > 0 ? Valor(munNot) : Valor::nulo());
@@ -1387,11 +1442,11 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
                       valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + "_NOT")->text()));
     gDatos->campo(t, "T_TELEFONO_NOTIF", valorTexto(ui_->fpText25->text()));
     gDatos->campo(t, "T_FAX_NOTIF", valorTexto(ui_->fpText29->text()));
-    gDatos->campo(t, "N_POSTAL_NOTIF", valorNumero(ui_->fpText30->text()));
+    gDatos->campo(t, "N_POSTAL_NOTIF", valorCampo(ui_->fpText30));
     gDatos->campo(t, "COD_EXP_DECLA", Valor(nueva ? 0 : decla));
     gDatos->campo(t, "C_TIPO_INDUSTRIA", Valor(ui_->Combo1->currentText() == kServicios ? 2 : 1));
     gDatos->campo(t, "C_SECTOR", Valor(CodigoSector()));
-    gDatos->campo(t, "NU_REGISTRO_ENV", valorNumero(ui_->fpRE1->text()));
+    gDatos->campo(t, "NU_REGISTRO_ENV", valorCampo(ui_->fpRE1));
     if (nueva) {
         gDatos->campo(t, "FECHA", Valor::nulo());
         gDatos->campo(t, "LUGAR", Valor::nulo());
@@ -1409,12 +1464,12 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
         gDatos->campo(t, "T_CIFNIF", valorTexto(ui_->fpText2->text()));
         direccion(t, {}, {});
         gDatos->campo(t, "N_ESTABLECIMIENTO", establecimientos);
-        gDatos->campo(t, "N_POSTAL", valorNumero(ui_->fpText4->text()));
+        gDatos->campo(t, "N_POSTAL", valorCampo(ui_->fpText4));
         gDatos->campo(t, "T_TELEFONO", valorTexto(ui_->fpText5->text()));
         gDatos->campo(t, "T_FAX", valorTexto(ui_->fpText6->text()));
         gDatos->campo(t, "E_MAIL", valorTexto(ui_->fpText7->text()));
-        gDatos->campo(t, "C_PROV_KEV", valorNumero(ui_->fpText10->text()));
-        gDatos->campo(t, "C_NUM_KEV", valorNumero(ui_->fpText21->text()));
+        gDatos->campo(t, "C_PROV_KEV", valorCampo(ui_->fpText10));
+        gDatos->campo(t, "C_NUM_KEV", valorCampo(ui_->fpText21));
         gDatos->campo(t, "C_SECTOR", Valor(CodigoSector()));
         gDataDeclaracion->EliminarIndustrias(decla);
         gDatos->Nuevo(t, false);
@@ -1426,7 +1481,7 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
         gDatos->campo(tt, "T_NOMBRE_TIT", valorTexto(ui_->fpText1->text()));
         gDatos->campo(tt, "T_CIFNIF_TIT", valorTexto(ui_->fpText2->text()));
         direccion(tt, QStringLiteral("_TIT"), {});
-        gDatos->campo(tt, "N_POSTAL_TIT", valorNumero(ui_->fpText4->text()));
+        gDatos->campo(tt, "N_POSTAL_TIT", valorCampo(ui_->fpText4));
         gDatos->campo(tt, "T_TELEFONO_TIT", valorTexto(ui_->fpText5->text()));
         gDatos->campo(tt, "T_FAX_TIT", valorTexto(ui_->fpText6->text()));
         gDatos->campo(tt, "E_MAIL_TIT", valorTexto(ui_->fpText7->text()));
@@ -1459,7 +1514,7 @@ void frmInscripcion::GuardarSolicitudFila(double expediente, double registro) {
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s) + "_REP",
                       valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + "_REP")->text()));
-    gDatos->campo(t, "N_POSTAL_REP", valorNumero(ui_->fpText15->text()));
+    gDatos->campo(t, "N_POSTAL_REP", valorCampo(ui_->fpText15));
     gDatos->campo(t, "T_TELEFONO_REP", valorTexto(ui_->fpText14->text()));
     gDatos->campo(t, "T_FAX_REP", valorTexto(ui_->fpText13->text()));
     gDatos->campo(t, "E_MAIL_REP", valorTexto(ui_->fpText12->text()));
@@ -1573,21 +1628,10 @@ void frmInscripcion::Comando(const QString& clave) {
     else if (clave == QLatin1String("id_copia")) id_copia();
 }
 
-bool frmInscripcion::OfrecerGuardar() {
-    if (!Modificado()) return true;
-    if (ui::interaction().question(kGuardarCambios, kTesmora, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return true;
-    return ValidarSolicitud() && GuardarSolicitud();
-}
-
 void frmInscripcion::PrepararNueva() {
     LimpiarModificado();
     NuevaSolicitud();
-    {
-        const QSignalBlocker b(ui_->vsIndexTab1);
-        ui_->vsIndexTab1->setCurrentIndex(1);
-    }
-    AlSalirDeLista();
+    ui_->vsIndexTab1->setCurrentIndex(1);
     ui_->Combo1->setFocus();
     CargarListaSolicitudes();
     LimpiarModificado();
@@ -1596,16 +1640,13 @@ void frmInscripcion::PrepararNueva() {
 
 void frmInscripcion::ID_InsertarNuevo() {
     MostrarEntrada(true);
-    if (!OfrecerGuardar()) return;
+    if (!OfrecerGuardarCambios()) return;
     PrepararNueva();
 }
 
 void frmInscripcion::ID_Guardar() {
-    if (ValidarSolicitud() && GuardarSolicitud()) {
-        const QSignalBlocker b(ui_->vsIndexTab1);
-        ui_->vsIndexTab1->setCurrentIndex(0);
-        HabilitarHerramientasLista(true);
-    }
+    // The list comes up on the entry just saved: the refill keeps it current.
+    if (ValidarSolicitud() && GuardarSolicitud()) ui_->vsIndexTab1->setCurrentIndex(0);
     CargarListaSolicitudes();
 }
 
@@ -1615,15 +1656,6 @@ void frmInscripcion::ID_Buscar() {
 }
 
 ui::ListGrid* frmInscripcion::ListaEntradas() { return ui_->GridEX1; }
-
-int frmInscripcion::FilaMostrada() const {
-    const int actual = ui_->GridEX1->currentRow();
-    if (actual < 0) return 0;
-    const std::vector<int> filas = ui_->GridEX1->rowsModel()->sourceRowsInOrder();
-    for (size_t i = 0; i < filas.size(); ++i)
-        if (filas[i] == actual) return static_cast<int>(i) + 1;
-    return 0;
-}
 
 void frmInscripcion::ID_Imprimir() {
     if (filas_ == 0) {
@@ -1704,7 +1736,7 @@ void frmInscripcion::id_copia() {
     }
     MostrarEntrada(true);
     const int fila = ui_->GridEX1->currentRow();
-    if (!OfrecerGuardar()) return;
+    if (!OfrecerGuardarCambios()) return;
     PrepararNueva();
     LimpiarModificado();
     ci_expediente = 0;
@@ -1727,13 +1759,7 @@ void frmInscripcion::id_copia() {
 void frmInscripcion::AlSalirDeLista() { HabilitarHerramientasLista(false); }
 
 bool frmInscripcion::AlVolverALista() {
-    if (Modificado()) {
-        if (ui::interaction().question(kGuardarCambios, kTesmora, ui::Buttons::YesNo, ui::Icon::Question) ==
-            ui::Answer::Yes) {
-            if (!ValidarSolicitud()) return false;
-            if (!GuardarSolicitud()) return false;
-        }
-    }
+    if (!OfrecerGuardarCambios()) return false;
     if (filas_ == 0) {
         MostrarEntrada(false);
     } else {

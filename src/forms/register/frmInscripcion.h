@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QRadioButton;
 class frmBusquedaI;
@@ -54,6 +55,7 @@ protected:
     bool AlVolverALista() override;
     void AlSalirDeLista() override;
     bool ValidarYGuardar() override;
+    Valor ClaveEntrada() const override { return Valor(ci_expediente); }
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -67,9 +69,11 @@ private:
     void LlenarComunicaciones();
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
-    void FilaCambiada();
+    void FilaCambiada(const QModelIndex& previa);
     // The current row of the list from 1, in display order; 0 when none.
-    int FilaMostrada() const;
+    int FilaMostrada() const { return FilaMostradaLista(); }
+    // The formatted fields: what each keeps and how messages name it.
+    void FormatearCampos();
 
     void ID_InsertarNuevo();
     void ID_Guardar();
@@ -77,7 +81,6 @@ private:
     void ID_Imprimir();
     void ID_Borrar();
     void id_copia();
-    bool OfrecerGuardar();
     void PrepararNueva();
 
     // Look-ups between combo texts and codes.

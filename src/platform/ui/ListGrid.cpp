@@ -120,6 +120,7 @@ void ListGrid::refetch() {
     rows_->rebuild();
     const std::vector<int> orden = rows_->sourceRowsInOrder();
     if (!orden.empty()) setCurrentRow(orden.front());
+    emit refetched();
 }
 
 int ListGrid::currentRow() const { return rows_->sourceRow(currentIndex()); }

@@ -40,7 +40,7 @@ public:
     void addSortKey(int column, Qt::SortOrder order);
     const std::vector<GroupedRowsModel::SortKey>& sortKeys() const;
 
-    // Rebuilds the display and makes the first row of data in display order current.
+    // Rebuilds the display, makes the first row of data in display order current and emits refetched().
     void refetch();
 
     // The array row under the cursor; -1 on a group header or when there is none.
@@ -51,6 +51,10 @@ public:
 
     ValueTableModel* tableModel() const { return table_; }
     GroupedRowsModel* rowsModel() const { return rows_; }
+
+signals:
+    // After refetch() has rebuilt the display and made its first row current.
+    void refetched();
 
 private:
     void saveHeader();
