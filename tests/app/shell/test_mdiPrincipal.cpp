@@ -1,3 +1,5 @@
+#include "app/BaseDatos.h"
+#include "data/cClaseDatosDAO.h"
 #include "app/ComandosMenu.h"
 #include "common/FormulariosCargados.h"
 #include "app/Globales.h"
@@ -5,6 +7,7 @@
 #include "app/shell/mdiPrincipal.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
+#include "platform/ui/testing/ModalDriver.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,6 +17,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -191,15 +195,44 @@ TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
                            "frmJustificantes"}));
     EXPECT_TRUE(fake->records().empty()) << "the recorder took the notices";
 
-    // Until its form exists, a command says so.
-    principal->Herramienta("ID_Comunicacion")->trigger();
-    EXPECT_EQ(fake->programMessages(), QStringList{"Esta opción todavía no está disponible."});
-
     // A data form over an unopened database says so instead of opening.
-    fake->clearRecords();
     principal->Herramienta("ID_Inscripcion")->trigger();
     EXPECT_EQ(fake->programMessages(), QStringList{"No hay ninguna base de datos abierta. Cierre el programa y "
                                                    "vuelva a abrirlo indicando la ubicación de la base de datos."});
+}
+
+TEST_F(PrincipalTest, BuiltCommandsOpenTheirWindowOverTheOpenDatabase) {
+    const QString directorioPrevio = QDir::currentPath();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"), QDir(app.path()).filePath("Vorn.mdb")));
+    QFile::setPermissions(QDir(app.path()).filePath("Vorn.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    AbrirBaseDatos(app.path());
+    ASSERT_TRUE(gDatos);
+    const struct {
+        const char* clave;
+        const char* ventana;
+        const char* titulo;
+    } comandos[] = {
+        {"ID_Inscripcion", "frmInscripcion", "Solicitud"},
+        {"ID_Acercade", "frmAcercaDe", "Vorn.-  Tesmora."},
+    };
+    for (const auto& c : comandos) {
+        ui::ModalDriver driver;
+        driver.expect({}, ui::ModalDriver::Finish::Reject);
+        principal->Herramienta(c.clave)->trigger();
+        ASSERT_FALSE(driver.failed()) << c.clave << ": " << driver.failureText();
+        ASSERT_EQ(driver.seen().size(), 1u) << c.clave;
+        EXPECT_EQ(driver.seen()[0].objectName, c.ventana) << c.clave;
+        EXPECT_EQ(driver.seen()[0].windowTitle, c.titulo) << c.clave;
+    }
+    // With no update archive beside the program, the import window starts by asking for one;
+    // cancelled, it closes by itself.
+    fake->expectOpenFile("Seleccione el fichero de actualización.", {});
+    principal->Herramienta("ID_Importardatosmaestros")->trigger();
+    EXPECT_EQ(fake->count(Kind::OpenFile), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+    CerrarBaseDatos();
+    QDir::setCurrent(directorioPrevio);
 }
 
 TEST_F(PrincipalTest, SalirUnloadsTheLoadedWindowsNewestFirstThenTheFrame) {
