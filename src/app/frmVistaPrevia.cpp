@@ -5,6 +5,7 @@
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/Report.h"
 #include "platform/ui/UserInteraction.h"
+#include "platform/ui/WindowSize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,8 @@ frmVistaPrevia::frmVistaPrevia(QWidget* parent)
     setWindowTitle(QStringLiteral("Vista Previa"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
+    // Where no window manager maximises it, it still opens over most of the screen.
+    ui::prepareMaximized(this);
     arvInforme_->setObjectName(QStringLiteral("arvInforme"));
     barra_->setObjectName(QStringLiteral("tbrVistaPrevia"));
 
