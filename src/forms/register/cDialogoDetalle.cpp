@@ -5,7 +5,11 @@
 #include "forms/register/cRejillaEditable.h"
 #include "platform/db/ErrorPrograma.h"
 
+#include "data/cClaseDatosDAO.h"
+#include "platform/db/Conversion.h"
+
 #include <QAbstractButton>
+#include <QRegularExpressionValidator>
 
 cDialogoDetalle::cDialogoDetalle(LlamadorDetalle& llamador, QWidget* parent) : QDialog(parent), llamador_(llamador) {}
 
@@ -60,3 +64,21 @@ void cDialogoDetalle::Proteger(const QString& rutina, const std::function<void()
     RegistrarError(objectName(), rutina, descripcion);
     MostrarMensaje(descripcion);
 }
+
+db::Recordset cDialogoDetalle::PorDescripcion(const QString& columnas, const QString& tabla, const QString& columna,
+                                              const QString& texto) {
+    return gDatos->LeerLista(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                 .arg(columnas, tabla, columna, db::quoteText(texto)));
+}
+
+QString cDialogoDetalle::UnidadVisible(const Valor& unidad) {
+    const QString u = unidad.str();
+    return u == QLatin1String("DESCONOCIDA") || u == QLatin1String("DESCONOCIDO") ? QString() : u;
+}
+
+QValidator* cDialogoDetalle::ValidadorCantidad(QObject* padre, int decimales) {
+    return new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^\\d{0,9}([.,]\\d{0,%1})?$").arg(decimales)), padre);
+}
+
+double cDialogoDetalle::Redondear2(double d) { return roundHalfEven(d * 100) / 100; }

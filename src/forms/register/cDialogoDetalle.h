@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/register/LlamadorDetalle.h"
+#include "platform/db/Recordset.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QValidator;
 class cRejillaEditable;
 
 // What the detail dialogs share: a new entry fills the target grid's empty last row and adds a
@@ -47,6 +49,15 @@ protected:
     void ConectarBotones(QAbstractButton* aceptar, QAbstractButton* salir);
     // Runs a handler; an error is recorded and shown instead of leaving the slot.
     void Proteger(const QString& rutina, const std::function<void()>& cuerpo);
+
+    // The master row whose `columna` is the text: `columnas` of it, the text quoted as a literal.
+    static db::Recordset PorDescripcion(const QString& columnas, const QString& tabla, const QString& columna,
+                                        const QString& texto);
+    // A unit as shown: "DESCONOCIDA" and "DESCONOCIDO" stand for none.
+    static QString UnidadVisible(const Valor& unidad);
+    // Quantities: digits and up to two decimals after "," or ".".
+    static QValidator* ValidadorCantidad(QObject* padre, int decimales = 2);
+    static double Redondear2(double d);
 
     LlamadorDetalle& llamador_;
 

@@ -11,8 +11,6 @@
 #include "forms/register/cRejillaEditable.h"
 #include "platform/db/Conversion.h"
 
-#include <QRegularExpressionValidator>
-
 namespace {
 
 const QString kActividades = QStringLiteral("Actividades de la Industria");
@@ -37,31 +35,13 @@ const Modo kModos[] = {
 };
 const Modo& modo(int tipo) { return kModos[tipo >= 1 && tipo <= 5 ? tipo : 0]; }
 
-QString unidadVisible(const Valor& v) {
-    const QString u = v.str();
-    return u == QLatin1String("DESCONOCIDA") || u == QLatin1String("DESCONOCIDO") ? QString() : u;
-}
-
-// The first row of a look-up by description, the text bound as a quoted literal.
-db::Recordset porDescripcion(const QString& columnas, const QString& tabla, const QString& columna, const QString& texto) {
-    return gDatos->LeerLista(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                                 .arg(columnas, tabla, columna, db::quoteText(texto)));
-}
-
-// Up to two decimals, with "," or "." before them.
-QValidator* validadorCantidad(QObject* padre) {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,9}([.,]\\d{0,2})?$")), padre);
-}
-
-double redondear2(double d) { return roundHalfEven(d * 100) / 100; }
-
 } // namespace
 
 frmDetalle::frmDetalle(LlamadorDetalle& llamador, QWidget* parent)
     : cDialogoDetalle(llamador, parent), ui_(std::make_unique<Ui::frmDetalle>()) {
     ui_->setupUi(this);
-    ui_->fpText1->setValidator(validadorCantidad(this));
-    ui_->txtProduccion->setValidator(validadorCantidad(this));
+    ui_->fpText1->setValidator(ValidadorCantidad(this));
+    ui_->txtProduccion->setValidator(ValidadorCantidad(this));
     connect(ui_->Combo1, &QComboBox::currentTextChanged, this,
             [this] { Proteger(QStringLiteral("Combo1_Click"), [this] { Combo1_Click(); }); });
     connect(ui_->btnBuscarMateria, &QPushButton::clicked, this,
@@ -137,23 +117,23 @@ void frmDetalle::Combo1_Click() {
     if (item.isEmpty()) return;
     db::Recordset rs;
     if (tipoGrid == 1)
-        rs = porDescripcion(QStringLiteral("C_ACTIVIDAD, U_MEDIDA"), QStringLiteral("LOVA_ACTIVIDADES"),
+        rs = PorDescripcion(QStringLiteral("C_ACTIVIDAD, U_MEDIDA"), QStringLiteral("LOVA_ACTIVIDADES"),
                             QStringLiteral("D_ACTIVIDAD"), item);
     else if (tipoGrid == 4)
-        rs = porDescripcion(QStringLiteral("NULL, U_MEDIDA"), QStringLiteral("VORN_TIPOS_CAMARA"),
+        rs = PorDescripcion(QStringLiteral("NULL, U_MEDIDA"), QStringLiteral("VORN_TIPOS_CAMARA"),
                             QStringLiteral("D_CAMARA"), item);
     else
-        rs = porDescripcion(QStringLiteral("C_MATERIA, U_MEDIDA"), QStringLiteral("VORN_MATERIAS"),
+        rs = PorDescripcion(QStringLiteral("C_MATERIA, U_MEDIDA"), QStringLiteral("VORN_MATERIAS"),
                             QStringLiteral("D_MATERIA"), item);
     if (rs.isEOF()) return;
     codigo_ = rs[0].str();
-    ui_->fpText2->setText(unidadVisible(rs[1]));
+    ui_->fpText2->setText(UnidadVisible(rs[1]));
 }
 
 void frmDetalle::CargarDatosSubproductosEnv(const QString& producto) {
     ui_->Combo2->clear();
     if (!producto.isEmpty()) {
-        db::Recordset p = porDescripcion(QStringLiteral("ID_PRODUCTO"), QStringLiteral("VORND_PRODUCTOS_ENV"),
+        db::Recordset p = PorDescripcion(QStringLiteral("ID_PRODUCTO"), QStringLiteral("VORND_PRODUCTOS_ENV"),
                                          QStringLiteral("TX_PRODUCTO"), producto);
         if (!p.isEOF() && !p[0].isNullOrEmpty()) {
             db::Recordset rs = gDataComun->ObtenerSubproductosEnv(p[0].toInt32());
@@ -208,7 +188,7 @@ void frmDetalle::Aceptar() {
     if (tipoGrid == 5) {
         if (ui_->fpText3->text().trimmed().isEmpty()) return MostrarMensaje(QStringLiteral("Debe introducir la marca"));
         if (ui_->fpText4->text().trimmed().isEmpty()) return MostrarMensaje(QStringLiteral("Debe introducir el envase"));
-        capacidad = redondear2(cantidad.isEmpty() ? 0 : cantidad.toDouble());
+        capacidad = Redondear2(cantidad.isEmpty() ? 0 : cantidad.toDouble());
         if (capacidad >= 1000) return MostrarMensaje(QStringLiteral("La capacidad debe ser menor de 1000"));
         if (NumeroConPunto(ui_->txtProduccion->text()).isEmpty())
             return MostrarMensaje(QStringLiteral("Debe introducir la producción en hectolitros"));
