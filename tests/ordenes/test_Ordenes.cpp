@@ -1,5 +1,5 @@
-// The program's command line: the built program run without any display and the dispatch called
-// directly.
+// The program's command line: the built program run without any display, the dispatch called
+// directly, and the manual page and completion checked against the help texts.
 
 #include "../support/ProgramaVorn.h"
 #include "app/Globales.h"
@@ -38,6 +38,17 @@ QStringList opcionesSinopsis(const QString& uso) {
 QStringList lineasOpciones(const QString& uso) {
     const QString lista = uso.section(QStringLiteral("Opciones:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
     return lista.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The entry types a command's help lists ("TIPO    a, b o c.").
+QStringList tipos(const QString& uso) {
+    for (const QString& linea : uso.split(QLatin1Char('\n')))
+        if (linea.startsWith(QLatin1String("TIPO "))) {
+            QString lista = linea.mid(4).trimmed();
+            lista.chop(1);
+            return lista.replace(QLatin1String(" o "), QLatin1String(", ")).split(QStringLiteral(", "));
+        }
+    return {};
 }
 
 TEST(LineaOrdenesPrograma, AnswersWithoutADisplay) {
@@ -216,6 +227,71 @@ TEST(LineaOrdenesPrograma, EveryOptionHasItsLine) {
         for (const QString& l : uso.split('\n'))
             EXPECT_LE(l.size(), 80) << l.toStdString();
     }
+}
+
+TEST(LineaOrdenesPrograma, TheManualPageRendersCleanlyAndNamesEverything) {
+    QProcess groff;
+    groff.start("groff", {"-ww", "-man", "-Tutf8", VORN_SOURCE_DIR "/share/man/man1/vorn.1"});
+    ASSERT_TRUE(groff.waitForFinished(60000))
+        << "groff is needed (groff-base): " << groff.errorString().toStdString();
+    EXPECT_EQ(groff.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(groff.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(groff.readAllStandardError()), QString());
+    // Bold and underlined letters are overstruck; keep the letters.
+    const QString pagina = QString::fromUtf8(groff.readAllStandardOutput()).remove(QRegularExpression(".\b"));
+
+    QStringList nombres = {
+        "Vorn.mdb",  "VORN_NEW.MDB", "VERSION.TXT", "VORN_CARPETA_APLICACION", "ESTADO DE SALIDA", "EJEMPLOS",
+        "--version", "-V",           "-h"};
+    nombres << opcionesSinopsis(UsoGeneral());
+    for (const Orden& o : Ordenes())
+        nombres << o.nombre << opcionesSinopsis(o.uso) << tipos(o.uso);
+    for (const QString& n : nombres)
+        EXPECT_TRUE(QRegularExpression("(?<![\\w-])" + QRegularExpression::escape(n) + "(?![\\w-])")
+                        .match(pagina)
+                        .hasMatch())
+            << n.toStdString();
+}
+
+// The completion offers the commands, each command's types and options, and folders after a folder option.
+TEST(LineaOrdenesPrograma, TheCompletionOffersWhatTheHelpLists) {
+    auto completar = [](const QStringList& palabras) {
+        QProcess bash;
+        QString guion = "source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _vorn; "
+                        "printf '%s\\n' \"${COMPREPLY[@]}\"";
+        bash.setWorkingDirectory(VORN_SOURCE_DIR);
+        bash.start("bash", QStringList{"-c", guion, "bash",
+                                       VORN_SOURCE_DIR "/share/bash-completion/completions/vorn"} +
+                               palabras);
+        EXPECT_TRUE(bash.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardError()), QString());
+        QStringList r = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        r.sort();
+        return r;
+    };
+    auto ordenado = [](QStringList l) {
+        l.removeDuplicates();
+        l.sort();
+        return l;
+    };
+
+    QStringList nombres;
+    for (const Orden& o : Ordenes())
+        nombres << o.nombre;
+    EXPECT_EQ(completar({"vorn", ""}), ordenado(nombres));
+    EXPECT_EQ(completar({"vorn", "--carpeta-aplicacion", "/tmp", ""}), ordenado(nombres));
+    EXPECT_EQ(completar({"vorn", "-"}), ordenado(opcionesSinopsis(UsoGeneral()) << "-h"
+                                                                                << "-V"));
+    for (const Orden& o : Ordenes()) {
+        SCOPED_TRACE(o.nombre.toStdString());
+        EXPECT_EQ(completar({"vorn", o.nombre, ""}), ordenado(tipos(o.uso)));
+        EXPECT_EQ(completar({"vorn", o.nombre, tipos(o.uso).front(), "1", "--"}),
+                  ordenado(opcionesSinopsis(o.uso).filter(QRegularExpression("^--(?!carpeta-aplicacion)"))
+                           << "--help"));
+        EXPECT_EQ(completar({"vorn", o.nombre, tipos(o.uso).front(), "1", ""}), QStringList());
+    }
+    EXPECT_EQ(completar({"vorn", "generar", "anual", "5", "--carpeta", "sha"}), QStringList({"share"}));
+    EXPECT_EQ(completar({"vorn", "generar", "ex"}), QStringList({"existencias"}));
 }
 
 } // namespace
