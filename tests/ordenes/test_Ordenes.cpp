@@ -1,11 +1,12 @@
 // The program's command line: the built program run without any display, the dispatch called
-// directly, and the manual page and completion checked against the help texts.
+// directly, and the manual page, completion and README checked against the help texts.
 
 #include "../support/ProgramaVorn.h"
 #include "app/Globales.h"
 #include "ordenes/Ordenes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -49,6 +50,12 @@ QStringList tipos(const QString& uso) {
             return lista.replace(QLatin1String(" o "), QLatin1String(", ")).split(QStringLiteral(", "));
         }
     return {};
+}
+
+QString leer(const QString& ruta) {
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return QString::fromUtf8(f.readAll());
 }
 
 TEST(LineaOrdenesPrograma, AnswersWithoutADisplay) {
@@ -292,6 +299,14 @@ TEST(LineaOrdenesPrograma, TheCompletionOffersWhatTheHelpLists) {
     }
     EXPECT_EQ(completar({"vorn", "generar", "anual", "5", "--carpeta", "sha"}), QStringList({"share"}));
     EXPECT_EQ(completar({"vorn", "generar", "ex"}), QStringList({"existencias"}));
+}
+
+// The README's command-line section shows the help as the program prints it.
+TEST(LineaOrdenesPrograma, TheReadmeShowsTheHelp) {
+    const QString readme = leer(VORN_SOURCE_DIR "/README.md");
+    EXPECT_TRUE(readme.contains("```text\n" + UsoGeneral() + "```")) << "vorn --help";
+    for (const Orden& o : Ordenes())
+        EXPECT_TRUE(readme.contains("```text\n" + o.uso + "```")) << o.nombre.toStdString();
 }
 
 } // namespace
