@@ -44,6 +44,7 @@ const std::vector<Orden>& Ordenes() {
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarLineaOrdenes(argumentos, DirectorioAplicacion(), salida, errores);
          }},
+        // Its entry, reports/ImprimirLineaOrdenes, takes the place of nullptr once it is built.
         {QStringLiteral("imprimir"), QStringLiteral("Guarda en PDF el impreso oficial de una entrada."),
          kUsoImprimir, true, nullptr},
     };
