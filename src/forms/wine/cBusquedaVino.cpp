@@ -83,17 +83,23 @@ cBusquedaVino::cBusquedaVino(PropietarioBusquedaEntradas& lista, const QString& 
 
 cBusquedaVino::~cBusquedaVino() = default;
 
-void cBusquedaVino::sscBuscar_Click() {
+void cBusquedaVino::Proteger(const QString& rutina, const std::function<void()>& cuerpo) {
     try {
+        cuerpo();
+    } catch (const ErrorPrograma& e) {
+        RegistrarError(objectName(), rutina, e.descripcion);
+        MostrarMensaje(e.descripcion);
+    }
+}
+
+void cBusquedaVino::sscBuscar_Click() {
+    Proteger(QStringLiteral("sscBuscar_Click"), [&] {
         const QString escrito = cmbBusqueda->currentText();
         cmbBusqueda->addItem(escrito);
         const QString texto = escrito.trimmed().toUpper();
         cmbBusqueda->setEditText(texto);
         Buscar(texto);
-    } catch (const ErrorPrograma& e) {
-        RegistrarError(objectName(), QStringLiteral("sscBuscar_Click"), e.descripcion);
-        MostrarMensaje(e.descripcion);
-    }
+    });
 }
 
 int cBusquedaVino::Buscar(const QString& texto) {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class PropietarioBusquedaEntradas;
 class QComboBox;
 class QGroupBox;
@@ -35,6 +37,8 @@ protected:
                   bool enMarco, QWidget* parent);
 
     PropietarioBusquedaEntradas& Lista() const { return lista_; }
+    // Runs a button's handler; an error is recorded and shown instead of leaving the slot.
+    void Proteger(const QString& rutina, const std::function<void()>& cuerpo);
     // Where a filtering dialog puts its part.
     QVBoxLayout* Capa() const { return capa_; }
 

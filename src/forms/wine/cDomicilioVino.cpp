@@ -1,6 +1,8 @@
 #include "forms/wine/cDomicilioVino.h"
 
 #include "common/Funciones.h"
+#include "common/MostrarMensaje.h"
+#include "common/RegistroError.h"
 #include "data/wine/DaoLOVA_MUNICIPIOS.h"
 #include "data/wine/DaoLOVA_PROVINCIAS.h"
 #include "data/wine/DaoLOVA_VALORES_DOMINIO.h"
@@ -106,7 +108,15 @@ cDomicilioVino::cDomicilioVino(QWidget* parent) : QWidget(parent) {
     rejilla_->addWidget(TX_TELEFONO, 5, 3, 1, 2);
 
     connect(CD_PROVINCIA, &QComboBox::activated, this, [this] {
-        CargarMunicipios();
+        try {
+            CargarMunicipios();
+        } catch (const ErrorPrograma& e) {
+            const QString rutina = QStringLiteral("CD_PROVINCIA_Validate");
+            const QString texto =
+                QStringLiteral("Error en la carga de municipios. Procedimento: ") + rutina + QLatin1Char('\n') + e.descripcion;
+            RegistrarError(window()->objectName(), rutina, texto);
+            MostrarMensaje(texto);
+        }
         emit provinciaElegida();
     });
     connect(NU_POSTAL, &QLineEdit::editingFinished, this, [this] {

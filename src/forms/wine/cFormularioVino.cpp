@@ -69,10 +69,9 @@ void cFormularioVino::ConstruirMarco(const QString& titulo0, const QString& titu
 void cFormularioVino::CargarFormulario() {
     setCargando(true);
     RestaurarPosicionFormulario(this);
-    Proteger(QStringLiteral("Form_Load"), [&] {
-        CargarLista();
-        CargarCombos();
-    });
+    // A list that cannot load still leaves the combos for a new entry, and the other way round.
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarLista(); });
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarCombos(); });
     setCargando(false);
     if (filas_ > 0) Proteger(QStringLiteral("Form_Load"), [&] { MostrarActual(); });
     LimpiarModificado();

@@ -39,7 +39,8 @@ frmBusquedaDeclaraciones::frmBusquedaDeclaraciones(ListaVinoDeclaraciones& lista
     capa->addWidget(SSCommand1, 1, 2);
     Capa()->addWidget(marco);
     connect(chkActivaFiltro, &QCheckBox::clicked, this, [this] { chkActivaFiltro_Click(); });
-    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this,
+            [this] { Proteger(QStringLiteral("SSCommand1_Click"), [&] { SSCommand1_Click(); }); });
 }
 
 frmBusquedaDeclaraciones::~frmBusquedaDeclaraciones() = default;

@@ -38,7 +38,8 @@ frmBusquedaJustificantes::frmBusquedaJustificantes(ListaVinoJustificantes& lista
     capa->addWidget(OpTodos, 3, 0, 1, 2);
     capa->addWidget(SSCommand2, 3, 2);
     Capa()->addWidget(marco);
-    connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
+    connect(SSCommand2, &QPushButton::clicked, this,
+            [this] { Proteger(QStringLiteral("SSCommand2_Click"), [&] { SSCommand2_Click(); }); });
 }
 
 frmBusquedaJustificantes::~frmBusquedaJustificantes() = default;
