@@ -6,6 +6,8 @@
 #include "platform/report/VectorArt.h"
 
 #include <QLocale>
+#include <QPainterPath>
+#include <QTransform>
 
 namespace impreso {
 
@@ -23,8 +25,9 @@ QString Mayus(const Valor& v) {
 double Numero(const Valor& v) {
     if (v.isNullOrEmpty())
         return 0;
-    if (v.isNumber())
-        return v.toDouble();
+    if (v.isNumber() || v.tipo() == Valor::Tipo::Boolean)
+        return v.toDouble(); // a Yes/No column reads as the classic -1 or 0
+
     double n = 0;
     return parseNumber(v.str().trimmed(), n) ? n : 0;
 }
@@ -61,6 +64,16 @@ QString NombreMes(const QString& fecha) {
     return QLocale(QLocale::Spanish, QLocale::Spain).monthName(d.date().month());
 }
 
+QString Importe(const Valor& v) {
+    const QString t = Texto(v);
+    return t.isEmpty() ? t : FormatearImporte(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+QString Miles(const Valor& v) {
+    const QString n = Entero(v);
+    return n.isEmpty() ? n : SepararMiles(n);
+}
+
 int32_t NumeroEntrada(const QString& texto) {
     bool ok = false;
     const qlonglong n = texto.trimmed().toLongLong(&ok);
@@ -87,6 +100,13 @@ std::shared_ptr<report::FunctionRowSource> Filas(const db::Recordset& rs) {
         nombres << rs.field(i).name;
     return std::make_shared<report::FunctionRowSource>(
         nombres, rs.RecordCount(), [rs](int f, int c) { return QVariant(Texto(rs.at(f, c))); });
+}
+
+std::shared_ptr<report::FunctionRowSource> FilasDeTexto(const QStringList& campos, std::vector<QStringList> filas) {
+    auto datos = std::make_shared<std::vector<QStringList>>(std::move(filas));
+    return std::make_shared<report::FunctionRowSource>(campos, int(datos->size()), [datos](int f, int c) {
+        return QVariant((*datos)[std::size_t(f)].value(c));
+    });
 }
 
 void AvisarError(const std::exception& e, ui::Icon icono) {
@@ -124,6 +144,22 @@ report::VectorArtPtr EscudoRegion() {
 report::VectorArtPtr EmblemaConsejeria() {
     static const report::VectorArtPtr emblema = dibujo(":/informes/consejeria_valdorien.svg");
     return emblema;
+}
+
+report::VectorArtPtr MarcaBorrador() {
+    static const report::VectorArtPtr marca = [] {
+        QFont letra(QStringLiteral("DejaVu Sans"));
+        letra.setBold(true);
+        letra.setPixelSize(100);
+        QPainterPath texto;
+        texto.addText(0, 0, letra, QStringLiteral("BORRADOR"));
+        const QPainterPath vertical = QTransform().rotate(-90).map(texto);
+        auto art = std::make_shared<report::VectorArt>();
+        art->frame = vertical.boundingRect();
+        art->parts.push_back({vertical, QBrush(QColor(215, 215, 215)), QPen(Qt::NoPen)});
+        return art;
+    }();
+    return marca;
 }
 
 void DibujarCabecera(Section& s, const Cabecera& c) {
@@ -241,7 +277,7 @@ void BloqueFirma(Section& s, double y, const QString& cargo, double x, double an
 void RellenarFirma(report::Report& r, const QString& ciudad, const QString& dia, const QString& fecha,
                    const QString& agno, const QString& fdo, const QString& firmante) {
     r.item(QStringLiteral("fldLugarFecha")).setText(LugarFecha(ciudad, dia, fecha, agno));
-    r.item(QStringLiteral("fldFirma")).setText(fdo + QStringLiteral(" ") + firmante);
+    r.item(QStringLiteral("fldFirma")).setText((fdo + QStringLiteral(" ") + firmante).trimmed());
 }
 
 void LineaDelegado(Section& s, double y) {
@@ -267,6 +303,52 @@ void AvisoProteccionDatos(Section& s, double y) {
         .setBorders(Qt::TopEdge)
         .setAlignment(Qt::AlignLeft | Qt::AlignTop)
         .setFit(report::TextFit::Shrink);
+}
+
+double TablaFija(Section& s, const QString& prefijo, double x, double y, const QList<Columna>& columnas, int filas,
+                 double altoFila) {
+    double ancho = 0;
+    for (const Columna& c : columnas)
+        ancho += c.ancho;
+    const double alto = 5 + filas * altoFila;
+    s.addBox({}, {x, y, ancho, alto});
+    s.addLine({}, {x, y + 5}, {x + ancho, y + 5});
+    double cx = x;
+    for (qsizetype c = 0; c < columnas.size(); ++c) {
+        const Columna& col = columnas[c];
+        s.addLabel({}, {cx, y, col.ancho, 5}, col.titulo).setFontSize(6).setBold(true).setAlignment(Qt::AlignCenter)
+            .setFill(QColor(235, 235, 235)).setFit(report::TextFit::Shrink);
+        if (c > 0)
+            s.addLine({}, {cx, y}, {cx, y + alto});
+        for (int f = 0; f < filas; ++f) {
+            s.addField(prefijo + col.campo + QString::number(f + 1), {cx, y + 5 + f * altoFila, col.ancho, altoFila})
+                .setFontSize(7)
+                .setPadding(0.6)
+                .setAlignment(col.alineacion)
+                .setFit(report::TextFit::Fit)
+                .setCaption(col.titulo + QStringLiteral(" (fila %1)").arg(f + 1));
+        }
+        cx += col.ancho;
+    }
+    for (int f = 1; f < filas; ++f)
+        s.addLine({}, {x, y + 5 + f * altoFila}, {x + ancho, y + 5 + f * altoFila}).setLineWidth(0.1);
+    return y + alto;
+}
+
+void RellenarTablaFija(report::Report& r, const QString& prefijo, const QList<Columna>& columnas, int filas,
+                       const std::vector<QStringList>& datos, const QString& queLista) {
+    for (int f = 0; f < filas; ++f)
+        for (qsizetype c = 0; c < columnas.size(); ++c) {
+            const QString valor = std::size_t(f) < datos.size() ? datos[std::size_t(f)].value(c) : QString();
+            r.item(prefijo + columnas[c].campo + QString::number(f + 1)).setText(valor);
+        }
+    if (datos.size() > std::size_t(filas))
+        r.addNotice(QStringLiteral("Hay %1 %2 y el impreso tiene sitio para %3: se imprimen las %3 primeras y "
+                                   "las %4 restantes no aparecen en el impreso.")
+                        .arg(datos.size())
+                        .arg(queLista)
+                        .arg(filas)
+                        .arg(datos.size() - std::size_t(filas)));
 }
 
 } // namespace impreso

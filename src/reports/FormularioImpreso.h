@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace impreso {
 
@@ -35,6 +36,10 @@ QString CodigoPostal(const Valor& v);
 QString FechaCorta(const Valor& v);
 // The full month name of a date in any stored form; "" when it is not a date.
 QString NombreMes(const QString& fecha);
+// A quantity with "," grouping thousands and "." before two or more decimals ("1,250.50"); "" for Null.
+QString Importe(const Valor& v);
+// A count with its thousands separator ("1,205"); "" for Null.
+QString Miles(const Valor& v);
 // A file or entry number given as text, as 32 bits; 0 when it is not one.
 int32_t NumeroEntrada(const QString& texto);
 
@@ -43,6 +48,8 @@ QString NombreMunicipio(double provincia, double municipio);
 
 // The rows of a recordset as a report's row source (each value's printed text, trimmed).
 std::shared_ptr<report::FunctionRowSource> Filas(const db::Recordset& rs);
+// Rows already turned into printed text.
+std::shared_ptr<report::FunctionRowSource> FilasDeTexto(const QStringList& campos, std::vector<QStringList> filas);
 
 // --- Errors ---------------------------------------------------------------------------------
 
@@ -57,6 +64,8 @@ void ProtegerSubinforme(report::Report& subinforme);
 QString NombreConsejeria();
 report::VectorArtPtr EscudoRegion();
 report::VectorArtPtr EmblemaConsejeria();
+// The word BORRADOR written upwards in light grey, laid under a draft's content.
+report::VectorArtPtr MarcaBorrador();
 
 struct Cabecera {
     QString anexo;   // "ANEXO 1-B"
@@ -104,5 +113,23 @@ void LineaDelegado(report::Section& s, double y);
 void RellenarDelegado(report::Report& r, const QString& provincia);
 // The data-protection notice naming the responsible department; 10 mm high.
 void AvisoProteccionDatos(report::Section& s, double y);
+
+// --- Tables with a fixed number of places ---------------------------------------------------
+
+struct Columna {
+    QString titulo;
+    double ancho;
+    QString campo; // item name part: the field of row i is prefijo + campo + i (1-based)
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+};
+// A ruled table: a header row, then `filas` rows of fields that follow the fitting rule and
+// never grow (the places are fixed). Returns the y below it.
+double TablaFija(report::Section& s, const QString& prefijo, double x, double y, const QList<Columna>& columnas,
+                 int filas, double altoFila = 4.5);
+// Writes the rows in order into the places. A list longer than the places prints its first
+// rows, and the preview says how many were left out (`queLista`: "materias primas"); rows are
+// never written over each other.
+void RellenarTablaFija(report::Report& r, const QString& prefijo, const QList<Columna>& columnas, int filas,
+                       const std::vector<QStringList>& datos, const QString& queLista);
 
 } // namespace impreso
