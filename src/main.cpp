@@ -5,6 +5,7 @@
 #include "app/shell/FondoPrincipal.h"
 #include "app/shell/Main.h"
 #include "export/LineaOrdenes.h"
+#include "reports/ImprimirLineaOrdenes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     // "vorn generar ..." writes a submission file and ends; it needs no display.
     QStringList argumentos;
     for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    if (EsOrdenImprimir(argumentos)) return MainImprimir(argc, argv); // "vorn imprimir ...": a PDF, no display
     if (EsLineaOrdenes(argumentos)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
