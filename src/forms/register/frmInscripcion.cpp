@@ -704,7 +704,8 @@ void frmInscripcion::Seleccionar(QComboBox* combo, const QString& texto) {
 }
 
 QString frmInscripcion::LetrasProvincia() const {
-    return QuitarAcentos(ui_->Combo2->currentText().left(2)).toUpper();
+    // Upper case first: only capital vowels lose their accents.
+    return QuitarAcentos(ui_->Combo2->currentText().left(2).toUpper());
 }
 
 int frmInscripcion::CodigoSector() const {

@@ -170,6 +170,7 @@ TEST_F(MarcoTest, ALoadedPackerRequestKeepsEditableTheNumbersItsChecksAskFor) {
         f.ActualizaCampos(1);
         EXPECT_TRUE(c.campo->isEnabled()) << c.nombre;
         EXPECT_TRUE(c.campo->text().isEmpty()) << c.nombre;
+        EXPECT_EQ(u->fpRE2->text(), "CO") << "Córvega's letters, in capitals without accents";
         pulsarPestana(f, 2);
         f.MarcarModificado();
         fake->clearRecords();
