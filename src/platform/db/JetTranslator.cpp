@@ -772,10 +772,17 @@ void rewriteOrderBy(List& l) {
     List out;
     out.reserve(l.size() + 4);
     size_t i = 0;
+    bool compound = false;
     while (i < l.size()) {
         const bool orderBy = i + 1 < l.size() && isKw(l[i], Kw::Order) && isKw(l[i + 1], Kw::By);
+        if (isKw(l[i], Kw::Union))
+            compound = true;
+        else if (isOp(l[i], ';'))
+            compound = false;
         out.push_back(std::move(l[i++]));
-        if (!orderBy)
+        // A union's ORDER BY names its result columns, which SQLite matches only when bare; they
+        // sort by the collation of the first SELECT's columns.
+        if (!orderBy || compound)
             continue;
         out.push_back(std::move(l[i++]));
         for (;;) {
