@@ -206,6 +206,13 @@ Item& Casilla(Section& s, const QString& nombre, double x, double y, double w, c
         .setCaption(titulo);
 }
 
+void FilaCasillas(Section& s, double y, std::initializer_list<Celda> celdas, double x) {
+    for (const Celda& c : celdas) {
+        Casilla(s, QString::fromLatin1(c.nombre), x, y, c.ancho, c.titulo);
+        x += c.ancho;
+    }
+}
+
 Item& Marca(Section& s, const QString& nombre, double x, double y, const QString& titulo, double ancho) {
     Item& caja = s.addField(nombre, {x, y, 4, 4})
                      .setBorders(Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge)
@@ -235,6 +242,35 @@ void GrupoDireccion(Section& s, const QString& p, double y, double x, double anc
     Casilla(s, p + "Esc", x + 145 * f, y, 15 * f, QStringLiteral("Esc."));
     Casilla(s, p + "Piso", x + 160 * f, y, 15 * f, QStringLiteral("Piso"));
     Casilla(s, p + "Puerta", x + 175 * f, y, 15 * f, QStringLiteral("Puerta"));
+}
+
+void FilaLocalidad(Section& s, double y) {
+    FilaCasillas(s, y, {
+        {"fldLocalidad", QStringLiteral("LOCALIDAD"), 70},
+        {"fldProvincia", QStringLiteral("PROVINCIA"), 50},
+        {"fldCP", QStringLiteral("C. POSTAL"), 20},
+        {"fldTelefono", QStringLiteral("TELÉFONO"), 25},
+        {"fldFax", QStringLiteral("FAX"), 25},
+    });
+}
+
+double BloqueDomicilio(Section& s, double y, const QString& titulo, const QString& prefijo) {
+    s.addLabel({}, {0, y, 190, 4}, titulo).setFontSize(6.5).setBold(true);
+    GrupoDireccion(s, prefijo, y + 4);
+    return y + 13.5;
+}
+
+double BloqueNotificacion(Section& s, double y) {
+    y = BloqueDomicilio(s, y, QStringLiteral("DOMICILIO A EFECTOS DE NOTIFICACIÓN"), QStringLiteral("fldNot"));
+    FilaCasillas(s, y, {
+        {"fldLocalidadNot", QStringLiteral("LOCALIDAD"), 50},
+        {"fldProvinciaNot", QStringLiteral("PROVINCIA"), 38},
+        {"fldCPNot", QStringLiteral("C. POSTAL"), 18},
+        {"fldTelefonoNot", QStringLiteral("TELÉFONO"), 22},
+        {"fldFaxNot", QStringLiteral("FAX"), 22},
+        {"fldEmailNot", QStringLiteral("CORREO ELECTRÓNICO"), 40},
+    });
+    return y + 9.5;
 }
 
 void RellenarDireccion(report::Report& r, const db::Recordset& f, const QString& suf, const QString& prefijo,

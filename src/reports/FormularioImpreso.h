@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,13 @@ std::function<void(const QString& nombre, const QString& nif)> CabeceraContinuac
 // fitting rule and named after the caption when its text is cut.
 report::Item& Casilla(report::Section& s, const QString& nombre, double x, double y, double w,
                       const QString& titulo, double alto = 5);
+struct Celda {
+    const char* nombre;
+    QString titulo;
+    double ancho;
+};
+// Captioned boxes side by side from x, left to right (9.5 mm high).
+void FilaCasillas(report::Section& s, double y, std::initializer_list<Celda> celdas, double x = 0);
 // A 4 mm box that holds an "X" when marked, followed by its caption.
 report::Item& Marca(report::Section& s, const QString& nombre, double x, double y, const QString& titulo,
                     double ancho = 60);
@@ -97,6 +105,13 @@ void Titulo(report::Section& s, double y, const QString& numero, const QString& 
 
 // "TIPO DE VÍA", "DOMICILIO", "Nº.", "Esc.", "Piso", "Puerta" in one row at y (9 mm high).
 void GrupoDireccion(report::Section& s, const QString& prefijo, double y, double x = 0, double ancho = 190);
+// The industry's fldLocalidad, fldProvincia, fldCP, fldTelefono and fldFax in one row at y.
+void FilaLocalidad(report::Section& s, double y);
+// The address group under its heading ("Domicilio Social", ...); returns the y below it.
+double BloqueDomicilio(report::Section& s, double y, const QString& titulo, const QString& prefijo);
+// "DOMICILIO A EFECTOS DE NOTIFICACIÓN": the fldNot address group, then fldLocalidadNot,
+// fldProvinciaNot, fldCPNot, fldTelefonoNot, fldFaxNot and fldEmailNot; returns the y below.
+double BloqueNotificacion(report::Section& s, double y);
 // Fills them from one address group (suffix "", "_NOT", "_TIT") of the current row of `f`.
 void RellenarDireccion(report::Report& r, const db::Recordset& f, const QString& sufijo, const QString& prefijo,
                        bool mayusculas = false);

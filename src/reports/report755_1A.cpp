@@ -69,8 +69,10 @@ subreportDeclaracion::subreportDeclaracion() {
     productos_ = std::make_shared<subreportProductos>();
     report::Section& d = detail();
     d.addField("fldConFecha", {0, 0, 190, 9}).setFontSize(7.5).setCanGrow(true).setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Casilla(d, "fldDivision", 0, 9, 95, QStringLiteral("DIVISIÓN"));
-    Casilla(d, "fldSubdivision", 95, 9, 95, QStringLiteral("SUBDIVISIÓN"));
+    FilaCasillas(d, 9, {
+        {"fldDivision", QStringLiteral("DIVISIÓN"), 95},
+        {"fldSubdivision", QStringLiteral("SUBDIVISIÓN"), 95},
+    });
     d.addLabel({}, {0, 19, 190, 4.5}, QStringLiteral("a los efectos de su inclusión en el Tesmora de Valdorien con los "
                                                      "siguientes datos:")).setFontSize(7.5);
     d.addSubReport("subreportMaterias", {0, 24, 190, 5}, materias_).setCanShrink(true);
@@ -148,38 +150,29 @@ report755_1A::report755_1A() {
     y = 0;
     Titulo(d, y, "1", QStringLiteral("DATOS DE LA INDUSTRIA / EMPRESA DECLARANTE Y DE SU REPRESENTACIÓN LEGAL"));
     y += 7;
-    Casilla(d, "fldNombre", 0, y, 145, QStringLiteral("APELLIDOS Y NOMBRE / RAZÓN SOCIAL"));
-    Casilla(d, "fldCIF", 145, y, 45, QStringLiteral("DNI / NIE / CIF"));
+    FilaCasillas(d, y, {
+        {"fldNombre", QStringLiteral("APELLIDOS Y NOMBRE / RAZÓN SOCIAL"), 145},
+        {"fldCIF", QStringLiteral("DNI / NIE / CIF"), 45},
+    });
     y += 9.5;
     GrupoDireccion(d, "fldInd", y);
     y += 9.5;
-    Casilla(d, "fldLocalidad", 0, y, 70, QStringLiteral("LOCALIDAD"));
-    Casilla(d, "fldProvincia", 70, y, 50, QStringLiteral("PROVINCIA"));
-    Casilla(d, "fldCP", 120, y, 20, QStringLiteral("C. POSTAL"));
-    Casilla(d, "fldTelefono", 140, y, 25, QStringLiteral("TELÉFONO"));
-    Casilla(d, "fldFax", 165, y, 25, QStringLiteral("FAX"));
+    FilaLocalidad(d, y);
     y += 9.5;
-    Casilla(d, "fldEmail", 0, y, 65, QStringLiteral("CORREO ELECTRÓNICO"));
-    Casilla(d, "fldRotulo", 65, y, 65, QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"));
-    Casilla(d, "fldEstablecimientos", 130, y, 60, QStringLiteral("Nº DE ESTABLECIMIENTOS QUE POSEE INCLUIDO ÉSTE"));
+    FilaCasillas(d, y, {
+        {"fldEmail", QStringLiteral("CORREO ELECTRÓNICO"), 65},
+        {"fldRotulo", QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"), 65},
+        {"fldEstablecimientos", QStringLiteral("Nº DE ESTABLECIMIENTOS QUE POSEE INCLUIDO ÉSTE"), 60},
+    });
     y += 9.5;
     Casilla(d, "fldActividad", 0, y, 190, QStringLiteral("ACTIVIDAD PRINCIPAL"));
     y += 9.5;
-    Casilla(d, "fldNombreRep", 0, y, 100, QStringLiteral("APELLIDOS Y NOMBRE"));
-    Casilla(d, "fldCIFRep", 100, y, 35, QStringLiteral("DNI / NIE"));
-    Casilla(d, "fldCargoRep", 135, y, 55, QStringLiteral("CARGO QUE DESEMPEÑA"));
-    y += 9.5;
-    d.addLabel({}, {0, y, 190, 4}, QStringLiteral("DOMICILIO A EFECTOS DE NOTIFICACIÓN")).setFontSize(6.5).setBold(true);
-    y += 4;
-    GrupoDireccion(d, "fldNot", y);
-    y += 9.5;
-    Casilla(d, "fldLocalidadNot", 0, y, 50, QStringLiteral("LOCALIDAD"));
-    Casilla(d, "fldProvinciaNot", 50, y, 38, QStringLiteral("PROVINCIA"));
-    Casilla(d, "fldCPNot", 88, y, 18, QStringLiteral("C. POSTAL"));
-    Casilla(d, "fldTelefonoNot", 106, y, 22, QStringLiteral("TELÉFONO"));
-    Casilla(d, "fldFaxNot", 128, y, 22, QStringLiteral("FAX"));
-    Casilla(d, "fldEmailNot", 150, y, 40, QStringLiteral("CORREO ELECTRÓNICO"));
-    y += 11;
+    FilaCasillas(d, y, {
+        {"fldNombreRep", QStringLiteral("APELLIDOS Y NOMBRE"), 100},
+        {"fldCIFRep", QStringLiteral("DNI / NIE"), 35},
+        {"fldCargoRep", QStringLiteral("CARGO QUE DESEMPEÑA"), 55},
+    });
+    y = BloqueNotificacion(d, y + 9.5) + 1.5;
     Titulo(d, y, "2", QStringLiteral("DECLARACIÓN DE ACTIVIDAD"));
     y += 7;
     d.addSubReport("subreportDeclaracion", {0, y, 190, 5}, declaracion_).setCanShrink(true);

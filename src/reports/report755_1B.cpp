@@ -118,41 +118,35 @@ report755_1B::report755_1B() {
     y += 6;
     Titulo(d, y, "1", QStringLiteral("DATOS DE LA INDUSTRIA Y DE SU REPRESENTACIÓN LEGAL"));
     y += 7;
-    Casilla(d, "fldNombre", 0, y, 145, QStringLiteral("RAZÓN SOCIAL DE LA INDUSTRIA"));
-    Casilla(d, "fldCIF", 145, y, 45, QStringLiteral("DNI / NIE / CIF"));
+    FilaCasillas(d, y, {
+        {"fldNombre", QStringLiteral("RAZÓN SOCIAL DE LA INDUSTRIA"), 145},
+        {"fldCIF", QStringLiteral("DNI / NIE / CIF"), 45},
+    });
     y += 9;
     GrupoDireccion(d, "fldInd", y);
     y += 9;
-    Casilla(d, "fldLocalidad", 0, y, 70, QStringLiteral("LOCALIDAD"));
-    Casilla(d, "fldProvincia", 70, y, 50, QStringLiteral("PROVINCIA"));
-    Casilla(d, "fldCP", 120, y, 20, QStringLiteral("C. POSTAL"));
-    Casilla(d, "fldTelefono", 140, y, 25, QStringLiteral("TELÉFONO"));
-    Casilla(d, "fldFax", 165, y, 25, QStringLiteral("FAX"));
+    FilaLocalidad(d, y);
     y += 9;
-    Casilla(d, "fldEmail", 0, y, 65, QStringLiteral("CORREO ELECTRÓNICO"));
-    Casilla(d, "fldRotulo", 65, y, 65, QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"));
-    Casilla(d, "fldEstablecimientos", 130, y, 60, QStringLiteral("Nº DE ESTABLECIMIENTOS QUE POSEE INCLUIDO ÉSTE"));
+    FilaCasillas(d, y, {
+        {"fldEmail", QStringLiteral("CORREO ELECTRÓNICO"), 65},
+        {"fldRotulo", QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"), 65},
+        {"fldEstablecimientos", QStringLiteral("Nº DE ESTABLECIMIENTOS QUE POSEE INCLUIDO ÉSTE"), 60},
+    });
     y += 9;
     Casilla(d, "fldActividad", 0, y, 190, QStringLiteral("ACTIVIDAD PRINCIPAL"));
     y += 9;
-    Casilla(d, "fldDivision", 0, y, 95, QStringLiteral("DIVISION DE INSCRIPCION"));
-    Casilla(d, "fldSubdivision", 95, y, 95, QStringLiteral("SUBDIVISION"));
+    FilaCasillas(d, y, {
+        {"fldDivision", QStringLiteral("DIVISION DE INSCRIPCION"), 95},
+        {"fldSubdivision", QStringLiteral("SUBDIVISION"), 95},
+    });
     y += 9;
-    Casilla(d, "fldNombreRep", 0, y, 100, QStringLiteral("APELLIDOS Y NOMBRE DEL REPRESENTANTE"));
-    Casilla(d, "fldCIFRep", 100, y, 35, QStringLiteral("DNI / NIE"));
-    Casilla(d, "fldCargoRep", 135, y, 55, QStringLiteral("CARGO QUE DESEMPEÑA"));
+    FilaCasillas(d, y, {
+        {"fldNombreRep", QStringLiteral("APELLIDOS Y NOMBRE DEL REPRESENTANTE"), 100},
+        {"fldCIFRep", QStringLiteral("DNI / NIE"), 35},
+        {"fldCargoRep", QStringLiteral("CARGO QUE DESEMPEÑA"), 55},
+    });
     y += 9;
-    d.addLabel({}, {0, y, 190, 4}, QStringLiteral("DOMICILIO A EFECTOS DE NOTIFICACIÓN")).setFontSize(6.5).setBold(true);
-    y += 4;
-    GrupoDireccion(d, "fldNot", y);
-    y += 9;
-    Casilla(d, "fldLocalidadNot", 0, y, 50, QStringLiteral("LOCALIDAD"));
-    Casilla(d, "fldProvinciaNot", 50, y, 38, QStringLiteral("PROVINCIA"));
-    Casilla(d, "fldCPNot", 88, y, 18, QStringLiteral("C. POSTAL"));
-    Casilla(d, "fldTelefonoNot", 106, y, 22, QStringLiteral("TELÉFONO"));
-    Casilla(d, "fldFaxNot", 128, y, 22, QStringLiteral("FAX"));
-    Casilla(d, "fldEmailNot", 150, y, 40, QStringLiteral("CORREO ELECTRÓNICO"));
-    y += 10;
+    y = BloqueNotificacion(d, y);
     d.addLabel({}, {0, y, 128, 5}, QStringLiteral("Esta solicitud se corresponde con la comunicación de inicio/cese de "
                                                   "actividad remitida en fecha")).setFontSize(7);
     d.addField("fldFhComunicacion", {128, y, 20, 5}).setFontSize(7.5).setBorders(Qt::BottomEdge)
@@ -193,10 +187,12 @@ report755_1B::report755_1B() {
     y += 6;
     Marca(d, "chkTecnico", 0, y, QStringLiteral("Técnico que firma el proyecto/memoria"), 80);
     y += 5;
-    Casilla(d, "fldAutor", 0, y, 70, QStringLiteral("NOMBRE Y APELLIDOS"));
-    Casilla(d, "fldCIFAutor", 70, y, 30, QStringLiteral("CIF/NIF"));
-    Casilla(d, "fldTitulacion", 100, y, 45, QStringLiteral("TITULACIÓN"));
-    Casilla(d, "fldEspecialidad", 145, y, 45, QStringLiteral("ESPECIALIDAD"));
+    FilaCasillas(d, y, {
+        {"fldAutor", QStringLiteral("NOMBRE Y APELLIDOS"), 70},
+        {"fldCIFAutor", QStringLiteral("CIF/NIF"), 30},
+        {"fldTitulacion", QStringLiteral("TITULACIÓN"), 45},
+        {"fldEspecialidad", QStringLiteral("ESPECIALIDAD"), 45},
+    });
     y += 10;
     Titulo(d, y, "3", QStringLiteral("CONSENTIMIENTO EXPRESO DNI / NIE"));
     y += 7;

@@ -211,18 +211,20 @@ report756::report756() {
     y += 7;
     Titulo(h1, y, {}, QStringLiteral("DATOS DE LA EMPRESA / TITULAR DE LA EMPRESA"));
     y += 6.5;
-    Casilla(h1, "fldNombreTit", 0, y, 145, QStringLiteral("Nombre o Razón Social:"));
-    Casilla(h1, "fldCIFTit", 145, y, 45, QStringLiteral("DNI / NIE / CIF.:"));
+    FilaCasillas(h1, y, {
+        {"fldNombreTit", QStringLiteral("Nombre o Razón Social:"), 145},
+        {"fldCIFTit", QStringLiteral("DNI / NIE / CIF.:"), 45},
+    });
     y += 9.5;
-    h1.addLabel({}, {0, y, 190, 4}, QStringLiteral("Domicilio Social")).setFontSize(6.5).setBold(true);
-    GrupoDireccion(h1, "fldTit", y + 4);
-    y += 13.5;
-    Casilla(h1, "fldMunicipioTit", 0, y, 55, QStringLiteral("Municipio:"));
-    Casilla(h1, "fldProvinciaTit", 55, y, 35, QStringLiteral("Provincia:"));
-    Casilla(h1, "fldCPTit", 90, y, 18, QStringLiteral("C. Postal:"));
-    Casilla(h1, "fldTelefonoTit", 108, y, 24, QStringLiteral("Teléfono:"));
-    Casilla(h1, "fldFaxTit", 132, y, 24, QStringLiteral("Fax:"));
-    Casilla(h1, "fldEmailTit", 156, y, 34, QStringLiteral("E-mail:"));
+    y = BloqueDomicilio(h1, y, QStringLiteral("Domicilio Social"), QStringLiteral("fldTit"));
+    FilaCasillas(h1, y, {
+        {"fldMunicipioTit", QStringLiteral("Municipio:"), 55},
+        {"fldProvinciaTit", QStringLiteral("Provincia:"), 35},
+        {"fldCPTit", QStringLiteral("C. Postal:"), 18},
+        {"fldTelefonoTit", QStringLiteral("Teléfono:"), 24},
+        {"fldFaxTit", QStringLiteral("Fax:"), 24},
+        {"fldEmailTit", QStringLiteral("E-mail:"), 34},
+    });
     y += 10;
     Dato(h1, "fldEstablecimientos", 0, y, 80, 20, QStringLiteral("Nº establecimientos industriales que posee la empresa:"));
     y += 6;
@@ -240,14 +242,14 @@ report756::report756() {
     y += 6.5;
     Casilla(h1, "fldNombre", 0, y, 190, QStringLiteral("Nombre:"));
     y += 9.5;
-    h1.addLabel({}, {0, y, 190, 4}, QStringLiteral("Domicilio de la Instalación")).setFontSize(6.5).setBold(true);
-    GrupoDireccion(h1, "fldInd", y + 4);
-    y += 13.5;
-    Casilla(h1, "fldMunicipio", 0, y, 60, QStringLiteral("Término Municipal:"));
-    Casilla(h1, "fldProvincia", 60, y, 45, QStringLiteral("Provincia:"));
-    Casilla(h1, "fldCP", 105, y, 25, QStringLiteral("C. Postal:"));
-    Casilla(h1, "fldTelefono", 130, y, 30, QStringLiteral("Teléfono:"));
-    Casilla(h1, "fldFax", 160, y, 30, QStringLiteral("Fax:"));
+    y = BloqueDomicilio(h1, y, QStringLiteral("Domicilio de la Instalación"), QStringLiteral("fldInd"));
+    FilaCasillas(h1, y, {
+        {"fldMunicipio", QStringLiteral("Término Municipal:"), 60},
+        {"fldProvincia", QStringLiteral("Provincia:"), 45},
+        {"fldCP", QStringLiteral("C. Postal:"), 25},
+        {"fldTelefono", QStringLiteral("Teléfono:"), 30},
+        {"fldFax", QStringLiteral("Fax:"), 30},
+    });
     y += 10;
     h1.addLabel({}, {0, y, 40, 4}, QStringLiteral("Sistema de explotación:")).setFontSize(7);
     Marca(h1, "chkPropia", 40, y, QStringLiteral("PROPIA"), 20);

@@ -45,41 +45,45 @@ report757::report757() {
     y += 7;
     Titulo(d, y, "1", QStringLiteral("DATOS DEL DECLARANTE"));
     y += 7;
-    Casilla(d, "fldNombreRep", 0, y, 100, QStringLiteral("APELLIDOS Y NOMBRE "));
-    Casilla(d, "fldCIFRep", 100, y, 35, QStringLiteral("DNI / NIE"));
-    Casilla(d, "fldCargoRep", 135, y, 55, QStringLiteral("EN CALIDAD DE"));
+    FilaCasillas(d, y, {
+        {"fldNombreRep", QStringLiteral("APELLIDOS Y NOMBRE "), 100},
+        {"fldCIFRep", QStringLiteral("DNI / NIE"), 35},
+        {"fldCargoRep", QStringLiteral("EN CALIDAD DE"), 55},
+    });
     y += 10;
     Titulo(d, y, "2", QStringLiteral("DATOS DE LA INDUSTRIA"));
     y += 7;
-    Casilla(d, "fldNombre", 0, y, 120, QStringLiteral("APELLIDOS Y NOMBRE / RAZÓN SOCIAL"));
-    Casilla(d, "fldCIF", 120, y, 40, QStringLiteral("DNI / NIE / CIF"));
-    Casilla(d, "fldKEV", 160, y, 30, QStringLiteral("Nº KEV"));
+    FilaCasillas(d, y, {
+        {"fldNombre", QStringLiteral("APELLIDOS Y NOMBRE / RAZÓN SOCIAL"), 120},
+        {"fldCIF", QStringLiteral("DNI / NIE / CIF"), 40},
+        {"fldKEV", QStringLiteral("Nº KEV"), 30},
+    });
     y += 10;
-    d.addLabel({}, {0, y, 190, 4}, QStringLiteral("DOMICILIO DE LA INSTALACIÓN")).setFontSize(6.5).setBold(true);
-    y += 4;
-    GrupoDireccion(d, "fldInd", y);
-    y += 9.5;
-    Casilla(d, "fldLocalidad", 0, y, 60, QStringLiteral("LOCALIDAD"));
-    Casilla(d, "fldProvincia", 60, y, 40, QStringLiteral("PROVINCIA"));
-    Casilla(d, "fldCP", 100, y, 20, QStringLiteral("C. POSTAL"));
-    Casilla(d, "fldTelefono", 120, y, 22, QStringLiteral("TELÉFONO"));
-    Casilla(d, "fldFax", 142, y, 22, QStringLiteral("FAX"));
-    Casilla(d, "fldEmail", 164, y, 26, QStringLiteral("CORREO ELECTRÓNICO"));
+    y = BloqueDomicilio(d, y, QStringLiteral("DOMICILIO DE LA INSTALACIÓN"), QStringLiteral("fldInd"));
+    FilaCasillas(d, y, {
+        {"fldLocalidad", QStringLiteral("LOCALIDAD"), 60},
+        {"fldProvincia", QStringLiteral("PROVINCIA"), 40},
+        {"fldCP", QStringLiteral("C. POSTAL"), 20},
+        {"fldTelefono", QStringLiteral("TELÉFONO"), 22},
+        {"fldFax", QStringLiteral("FAX"), 22},
+        {"fldEmail", QStringLiteral("CORREO ELECTRÓNICO"), 26},
+    });
     y += 10;
-    d.addLabel({}, {0, y, 190, 4}, QStringLiteral("DOMICILIO A EFECTOS DE NOTIFICACIÓN")).setFontSize(6.5).setBold(true);
-    y += 4;
-    GrupoDireccion(d, "fldNot", y);
-    y += 9.5;
-    Casilla(d, "fldLocalidadNot", 0, y, 70, QStringLiteral("LOCALIDAD"));
-    Casilla(d, "fldProvinciaNot", 70, y, 50, QStringLiteral("PROVINCIA"));
-    Casilla(d, "fldCPNot", 120, y, 20, QStringLiteral("C. POSTAL"));
-    Casilla(d, "fldTelefonoNot", 140, y, 25, QStringLiteral("TELÉFONO"));
-    Casilla(d, "fldFaxNot", 165, y, 25, QStringLiteral("FAX"));
+    y = BloqueDomicilio(d, y, QStringLiteral("DOMICILIO A EFECTOS DE NOTIFICACIÓN"), QStringLiteral("fldNot"));
+    FilaCasillas(d, y, {
+        {"fldLocalidadNot", QStringLiteral("LOCALIDAD"), 70},
+        {"fldProvinciaNot", QStringLiteral("PROVINCIA"), 50},
+        {"fldCPNot", QStringLiteral("C. POSTAL"), 20},
+        {"fldTelefonoNot", QStringLiteral("TELÉFONO"), 25},
+        {"fldFaxNot", QStringLiteral("FAX"), 25},
+    });
     y += 10;
     Casilla(d, "fldActividad", 0, y, 190, QStringLiteral("ACTIVIDAD PRINCIPAL"));
     y += 10;
-    Casilla(d, "fldRotulo", 0, y, 120, QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"));
-    Casilla(d, "fldEstablecimientos", 120, y, 70, QStringLiteral("Nº ESTABLECIMIENTOS INDUSTRIALES QUE POSEE INCLUIDO ÉSTE"));
+    FilaCasillas(d, y, {
+        {"fldRotulo", QStringLiteral("RÓTULO DEL ESTABLECIMIENTO"), 120},
+        {"fldEstablecimientos", QStringLiteral("Nº ESTABLECIMIENTOS INDUSTRIALES QUE POSEE INCLUIDO ÉSTE"), 70},
+    });
     // The office is kept with the form but not printed.
     d.addField("fldDelegacion", {0, y, 10, 4}).setVisible(false);
     y += 11;

@@ -1,20 +1,8 @@
+#include "BaseInformes.h"
+
 #include "reports/report755_1B.h"
 
-#include "data/Configuracion.h"
-#include "data/cClaseDatosDAO.h"
-#include "data/cDataComun.h"
-#include "data/cDataDeclaracion.h"
-#include "platform/db/Connection.h"
-#include "platform/report/Renderer.h"
-#include "platform/ui/testing/FakeUserInteraction.h"
-#include "platform/ui/testing/GTestPrinters.h"
-
-#include <QFile>
-
 #include <cmath>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,23 +33,11 @@ const char* const kSolicitud =
     "F_PRESENTACION, TX_ESPECIFICAR) VALUES (1, 'VORN', '204', 1, '2024-03-01 00:00:00', '2024-03-01 00:00:00', "
     "'Licencia de apertura nº 88/2023');";
 
-class Report755_1BTest : public ::testing::Test {
+class Report755_1BTest : public BaseInformes {
 protected:
     void SetUp() override {
-        const QString ruta = dir.filePath("Vorn.mdb");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"), ruta));
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        cx = db::Connection::open(ruta, ClaveBaseDatos());
-        gDatos = std::make_unique<cClaseDatosDAO>();
-        gDatos->setConexion(cx);
-        gDataComun = std::make_unique<cDataComun>();
-        gDataDeclaracion = std::make_unique<cDataDeclaracion>();
+        BaseInformes::SetUp();
         cx->executeScript(QString::fromUtf8(kSolicitud));
-    }
-    void TearDown() override {
-        gDataDeclaracion.reset();
-        gDataComun.reset();
-        gDatos.reset();
     }
 
     void tipos(const std::vector<int>& lista) {
@@ -84,12 +60,6 @@ protected:
         return informe->run();
     }
 
-    // Every text of the field over all pages, in page order.
-    static QStringList todos(const report::Document& d, const QString& campo) {
-        QStringList r;
-        for (const report::Page& p : d.pages) r += p.textsOf(campo);
-        return r;
-    }
     // Texts of the field `texto` whose row carries an "X" in the field `marca` (same page, same line).
     static QStringList marcados(const report::Document& d, const QString& marca, const QString& texto) {
         QStringList r;
@@ -104,14 +74,9 @@ protected:
     // The one text of a field of the last report printed; an empty field leaves no text on the page.
     QString uno(const report::Document& d, const QString& campo) const {
         if (!informe->findItem(campo)) return QStringLiteral("<no existe>");
-        const QStringList t = todos(d, campo);
-        if (t.isEmpty()) return QString();
-        return t.size() == 1 ? t.front() : QStringLiteral("<%1 veces>").arg(t.size());
+        return BaseInformes::uno(d, campo);
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<db::Connection> cx;
-    ui::ScopedFakeInteraction fake;
     std::unique_ptr<report755_1B> informe;
 };
 
