@@ -4,6 +4,9 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "export/ventanas/frmGeneraAnual.h"
+#include "export/ventanas/frmGeneraComunicacion.h"
+#include "export/ventanas/frmGeneraDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
 #include "upgrade/frmImportacion.h"
 
@@ -54,4 +57,9 @@ void RegistrarComandosPrograma() {
                                       "frmJustificantes.VisualizarDiponibles(False)", "frmJustificantes.setCampana(0)",
                                       "frmJustificantes.setFiltroJustificante(\"\")", "frmJustificantes"});
     ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
+
+    // The register's submission files: the provincial office, then the file window.
+    ComandosMenu::Registrar("ID_FicheroDeclaracion", [] { frmGeneraDeclaracion::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_FicheroComunicacion", [] { frmGeneraComunicacion::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_DeclaraciónAnual", [] { frmGeneraAnual::Abrir(mdiPrincipal::actual()); });
 }

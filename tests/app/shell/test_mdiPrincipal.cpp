@@ -170,10 +170,9 @@ TEST_F(PrincipalTest, EveryToolRunsTheCommandOfItsOwnKey) {
 }
 
 TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
-    // The two "Declaración &Anual": the form under Gestión, the file through the provincial office.
+    // The two "Declaración &Anual": the form under Gestión; the file, through the provincial office,
+    // is built and has its own tests with the file windows.
     EXPECT_EQ(pasosDe("ID_DeclaracionAnual"), QStringList{"frmAnual"});
-    EXPECT_EQ(pasosDe("ID_DeclaraciónAnual"),
-              (QStringList{"frmDelegacion.formularioLLamador = GeneraAnual", "frmDelegacion", "frmGeneraAnual"}));
     // The owners form with its four types.
     const struct {
         const char* clave;
