@@ -8,6 +8,8 @@
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
+#include "forms/wine/frmBodega.h"
+#include "forms/wine/frmPropietario.h"
 #include "upgrade/frmImportacion.h"
 
 namespace {
@@ -57,6 +59,14 @@ void RegistrarComandosPrograma() {
                                       "frmJustificantes.VisualizarDiponibles(False)", "frmJustificantes.setCampana(0)",
                                       "frmJustificantes.setFiltroJustificante(\"\")", "frmJustificantes"});
     ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
+
+    // The wine-sector forms built so far.
+    ComandosMenu::Registrar("ID_Bodegas", [] { frmBodega::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Bodegas_Pro", [] { frmBodega::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Propietarios_Productores", [] { frmPropietario::Abrir(4, mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Propietarios_Almacenistas", [] { frmPropietario::Abrir(3, mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Productores", [] { frmPropietario::Abrir(2, mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Proveedores", [] { frmPropietario::Abrir(1, mdiPrincipal::actual()); });
 
     // The register's submission files: the provincial office, then the file window.
     ComandosMenu::Registrar("ID_FicheroDeclaracion", [] { frmGeneraDeclaracion::Abrir(mdiPrincipal::actual()); });
