@@ -2,6 +2,7 @@
 
 #include "data/cDataAnual.h"
 #include "export/GeneraAnual.h"
+#include "reports/report757.h"
 #include "platform/ui/UserInteraction.h"
 
 frmGeneraAnual::frmGeneraAnual(QWidget* parent)
@@ -35,4 +36,15 @@ void frmGeneraAnual::Generar(double clave, const QString& carpeta, const AvisoAv
     GenerarFicheroAnual(ClaveEntera(clave), carpeta, avance);
 }
 
-void frmGeneraAnual::Terminar(double clave) { ci_expediente = clave; }
+void frmGeneraAnual::Terminar(double clave) {
+    ci_expediente = clave;
+    auto informe = std::make_shared<report757>();
+    informe->ci_expediente = ClaveEntera(clave);
+    informe->dia = dia;
+    informe->mes = mes;
+    informe->agno = agno;
+    informe->ciudad = ciudad;
+    informe->provincia = strProvincia;
+    // Shown from here, the form cannot be printed.
+    MostrarInforme(informe, QStringLiteral("Declaración Anual en el Tesmora de Valdorien"), false);
+}

@@ -2,6 +2,7 @@
 
 #include "data/cDataComunicaciones.h"
 #include "export/GeneraComunicacion.h"
+#include "reports/report755_1A.h"
 
 frmGeneraComunicacion::frmGeneraComunicacion(QWidget* parent)
     : cFormularioFichero({.objeto = QStringLiteral("frmGeneraComunicacion"),
@@ -30,4 +31,14 @@ void frmGeneraComunicacion::Generar(double clave, const QString& carpeta, const 
     GenerarFicheroComunicacion(ClaveEntera(clave), carpeta, avance);
 }
 
-void frmGeneraComunicacion::Terminar(double) {}
+void frmGeneraComunicacion::Terminar(double clave) {
+    auto informe = std::make_shared<report755_1A>();
+    informe->Id_Comunicacion = clave;
+    informe->dia = dia;
+    informe->mes = mes;
+    informe->agno = agno;
+    informe->ciudad = ciudad;
+    informe->provincia = strProvincia;
+    Avanzar();
+    MostrarInforme(informe, QStringLiteral("Comunicación de una inscripción en el Tesmora de Valdorien"), true);
+}

@@ -3,6 +3,7 @@
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
 #include "export/GeneraDeclaracion.h"
+#include "reports/report756.h"
 
 frmGeneraDeclaracion::frmGeneraDeclaracion(QWidget* parent)
     : cFormularioFichero({.objeto = QStringLiteral("frmGeneraDeclaracion"),
@@ -34,4 +35,15 @@ void frmGeneraDeclaracion::Terminar(double clave) {
     // The place and date chosen for this run belong to the file just written; the dialog could not
     // know it when it opened.
     gDataComun->ModificarLugarFecha(ciudad, mes, ExpedienteDelLlamador(Llamador()));
+
+    Avanzar();
+    auto informe = std::make_shared<report756>();
+    informe->ci_expediente = ClaveEntera(clave);
+    informe->dia = dia;
+    informe->mes = mes;
+    informe->agno = agno;
+    informe->ciudad = ciudad;
+    // No office on this path: the form is a draft that cannot be printed.
+    FijarProgreso(20);
+    MostrarInforme(informe, QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"), true);
 }

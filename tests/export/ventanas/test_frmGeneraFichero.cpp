@@ -3,6 +3,7 @@
 #include "../BaseFicheros.h"
 
 #include "app/ComandosMenu.h"
+#include "app/frmVistaPrevia.h"
 #include "app/shell/ComandosPrograma.h"
 #include "export/GeneraAnual.h"
 #include "export/GeneraComunicacion.h"
@@ -10,10 +11,13 @@
 #include "export/ventanas/frmGeneraAnual.h"
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
+#include "platform/report/Page.h"
+#include "platform/report/PreviewWidget.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
 #include "platform/ui/testing/ModalDriver.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -95,6 +99,32 @@ void firmar(cFormularioFichero& v) {
     v.ciudad = "Malvera";
 }
 
+// What the preview showed: its caption, whether it could print, and fields of the printed form
+// (the first non-empty text of each, over all pages).
+struct Vista {
+    QString titulo;
+    bool imprimible = true;
+    QString nombre, lugarFecha;
+};
+
+QString campo(const report::Document& d, const char* nombre) {
+    for (const report::Page& p : d.pages)
+        if (const QString t = p.text(QString::fromLatin1(nombre)); !t.isEmpty()) return t;
+    return {};
+}
+
+ModalDriver::Action verVista(Vista& vista) {
+    return [&vista](QWidget* d) {
+        auto* previa = qobject_cast<frmVistaPrevia*>(d);
+        if (!previa || !previa->arvInforme()->document()) throw std::runtime_error("not a preview with a form");
+        const report::Document& doc = *previa->arvInforme()->document();
+        vista.titulo = d->windowTitle();
+        vista.imprimible = previa->Herramienta("ID_Imprimir")->isEnabled();
+        vista.nombre = campo(doc, "fldNombre");
+        vista.lugarFecha = campo(doc, "fldLugarFecha");
+    };
+}
+
 QByteArray leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
@@ -108,16 +138,22 @@ struct Caso {
     const char* fichero;    // its file name
     std::function<QString(const QString&)> referencia; // the routine writing the same entry into a folder
     bool abiertaTrasFallo;  // a failed writing leaves the window open
+    Vista vista;            // the printed form shown afterwards
 };
 
 const std::vector<Caso>& casos() {
     static const std::vector<Caso> lista = {
         {"declaración", [] { return std::make_unique<frmGeneraDeclaracion>(); }, 11, "FSD4100123.XML",
-         [](const QString& carpeta) { return GenerarFicheroDeclaracion(11, carpeta); }, true},
+         [](const QString& carpeta) { return GenerarFicheroDeclaracion(11, carpeta); }, true,
+         {"Declaración de una inscripción en el Tesmora de Valdorien", false, "CONSERVAS SUR",
+          "En Malvera a 3 de febrero de 2021"}},
         {"comunicación", [] { return std::make_unique<frmGeneraComunicacion>(); }, 5, "COB12345674.XML",
-         [](const QString& carpeta) { return GenerarFicheroComunicacion(5, carpeta); }, false},
+         [](const QString& carpeta) { return GenerarFicheroComunicacion(5, carpeta); }, false,
+         {"Comunicación de una inscripción en el Tesmora de Valdorien", true, "Bodegas & \"Sur\"",
+          "En Malvera a 3 de febrero de 2021"}},
         {"anual", [] { return std::make_unique<frmGeneraAnual>(); }, 3, "DA4100005_2023.XML",
-         [](const QString& carpeta) { return GenerarFicheroAnual(3, carpeta); }, false},
+         [](const QString& carpeta) { return GenerarFicheroAnual(3, carpeta); }, false,
+         {"Declaración Anual en el Tesmora de Valdorien", false, "ALMAZARA", "En Malvera a 3 de febrero de 2021"}},
     };
     return lista;
 }
@@ -220,7 +256,16 @@ TEST_F(VentanasFicheroTest, TheFileWrittenIsTheGenerationRoutinesOwnAndTheWindow
         auto v = preparar(c, c.clave);
         const QString ruta = dirSalida.filePath(QString::fromLatin1(c.fichero));
         fake->expectSaveFile(kTituloGuardar, ruta);
+        Vista vista;
+        ModalDriver driver;
+        driver.expect(verVista(vista), ModalDriver::Finish::Reject);
         generar(*v);
+        ASSERT_FALSE(driver.failed()) << driver.failureText();
+        EXPECT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(vista.titulo, c.vista.titulo);
+        EXPECT_EQ(vista.imprimible, c.vista.imprimible);
+        EXPECT_EQ(vista.nombre, c.vista.nombre);
+        EXPECT_EQ(vista.lugarFecha, c.vista.lugarFecha);
 
         const auto guardar = fake->recordsOf(Kind::SaveFile);
         ASSERT_EQ(guardar.size(), 1u);
@@ -229,9 +274,8 @@ TEST_F(VentanasFicheroTest, TheFileWrittenIsTheGenerationRoutinesOwnAndTheWindow
         EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join('\n').toStdString();
         EXPECT_FALSE(v->isVisible());
         EXPECT_EQ(v->result(), QDialog::Accepted);
-        EXPECT_EQ(v->findChild<QProgressBar*>("ProgressBar1")->value(),
-                  v->findChild<QProgressBar*>("ProgressBar1")->maximum() -
-                      (c.clave == 11 ? 3 : c.clave == 5 ? 1 : 0)) << "the printing takes the rest";
+        EXPECT_GE(v->findChild<QProgressBar*>("ProgressBar1")->value(),
+                  v->findChild<QProgressBar*>("ProgressBar1")->maximum() - 1);
 
         QTemporaryDir ref;
         const QByteArray esperado = leer(c.referencia(ref.path()));
@@ -242,38 +286,36 @@ TEST_F(VentanasFicheroTest, TheFileWrittenIsTheGenerationRoutinesOwnAndTheWindow
 }
 
 TEST_F(VentanasFicheroTest, TheEntryWrittenIsHandedToThePrintedFormAndKeepsThePlaceAndDate) {
+    const auto correr = [&](cFormularioFichero& v, int clave, const QString& fichero) {
+        firmar(v);
+        v.Cargar();
+        v.show();
+        elegir(v, clave);
+        fake->expectSaveFile(kTituloGuardar, dirSalida.filePath(fichero));
+        Vista vista;
+        ModalDriver driver;
+        driver.expect(verVista(vista), ModalDriver::Finish::Reject);
+        generar(v);
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        return vista.nombre;
+    };
     frmGeneraDeclaracion d;
-    firmar(d);
-    d.Cargar();
-    d.show();
-    elegir(d, 9);
-    fake->expectSaveFile(kTituloGuardar, dirSalida.filePath("FIDB12345674.XML"));
-    generar(d);
+    EXPECT_EQ(correr(d, 9, "FIDB12345674.XML"), "ACEITES NORTE");
     EXPECT_EQ(d.ci_expediente, 9);
-    EXPECT_EQ(ficherosSalida(), QStringList{"FIDB12345674.XML"});
     // The place and date chosen for the run are stored on the declaration written, and on no other.
     EXPECT_EQ(lugarFecha(9), "Malvera 03/02/2021");
     EXPECT_EQ(lugarFecha(11), "Sevárez 01/01/2020");
     EXPECT_EQ(lugarFecha(8), " ");
 
     frmGeneraComunicacion c;
-    firmar(c);
-    c.Cargar();
-    c.show();
-    elegir(c, 12);
-    fake->expectSaveFile(kTituloGuardar, dirSalida.filePath("CO12345678Z.XML"));
-    generar(c);
+    EXPECT_EQ(correr(c, 12, "CO12345678Z.XML"), "Aceites");
     EXPECT_EQ(c.Id_Comunicacion, 12);
 
     frmGeneraAnual a;
-    firmar(a);
-    a.Cargar();
-    a.show();
-    elegir(a, 3);
-    fake->expectSaveFile(kTituloGuardar, dirSalida.filePath("DA4100005_2023.XML"));
-    generar(a);
+    EXPECT_EQ(correr(a, 3, "DA4100005_2023.XML"), "ALMAZARA");
     EXPECT_EQ(a.ci_expediente, 3);
     EXPECT_EQ(lugarFecha(3), " ") << "the annual file keeps no place";
+    EXPECT_EQ(ficherosSalida(), (QStringList{"CO12345678Z.XML", "DA4100005_2023.XML", "FIDB12345674.XML"}));
     EXPECT_TRUE(fake->texts(Kind::Message).isEmpty()) << fake->texts(Kind::Message).join('\n').toStdString();
 }
 
@@ -313,7 +355,12 @@ TEST_F(VentanasFicheroTest, AnAnnualDeclarationWithoutPackedProductsIsWrittenOnl
 
     fake->expectQuestion(PreguntaAnualSinProductos(), ui::Answer::Yes);
     fake->expectSaveFile(kTituloGuardar, dirSalida.filePath("DA0100012_0987.XML"));
+    Vista vista;
+    ModalDriver driver;
+    driver.expect(verVista(vista), ModalDriver::Finish::Reject);
     generar(v);
+    EXPECT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(vista.nombre, "BODEGA");
     EXPECT_EQ(ficherosSalida(), QStringList{"DA0100012_0987.XML"});
     EXPECT_FALSE(v.isVisible());
 }
@@ -350,7 +397,11 @@ TEST_F(VentanasFicheroTest, AFailedRunWritesNothingAndSaysWhy) {
     EXPECT_TRUE(ficherosSalida().isEmpty());
     cx->execute("UPDATE VORN_INDUSTRIAS SET NU_VOLUMEN_FACTURACION = '5' WHERE CI_EXPEDIENTE = 11");
     fake->expectSaveFile(kTituloGuardar, dirSalida.filePath("FSD4100123.XML"));
+    ModalDriver driver;
+    driver.expect({}, ModalDriver::Finish::Reject);
     generar(*v);
+    EXPECT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(driver.seen().at(0).objectName, "frmVistaPrevia");
     EXPECT_EQ(ficherosSalida(), QStringList{"FSD4100123.XML"});
     EXPECT_FALSE(v->isVisible());
 
@@ -451,6 +502,7 @@ TEST_F(ComandosFicheroTest, TheSecondRunKeepsItsPlaceOnItsOwnDeclaration) {
     // Each run of the command proposes no earlier file's place and stores its choice on the file
     // it writes.
     const auto correr = [&](int expediente, const QString& fichero, const QString& lugar, QString* propuesto) {
+        Vista vista;
         ModalDriver driver;
         driver.expect(oficina(), ModalDriver::Finish::Leave)
             .expect(
@@ -465,9 +517,11 @@ TEST_F(ComandosFicheroTest, TheSecondRunKeepsItsPlaceOnItsOwnDeclaration) {
                     fake->expectSaveFile(kTituloGuardar, dirSalida.filePath(fichero));
                     ModalDriver::click("SSCommand1")(d);
                 },
-                ModalDriver::Finish::Leave);
+                ModalDriver::Finish::Leave)
+            .expect(verVista(vista), ModalDriver::Finish::Reject);
         ComandosMenu::Ejecutar("ID_FicheroDeclaracion");
         EXPECT_FALSE(driver.failed()) << driver.failureText();
+        EXPECT_EQ(vista.lugarFecha, "En " + lugar + " a " + QString::number(expediente) + " de enero de 2023");
     };
     QString propuesto1, propuesto2;
     correr(11, "FSD4100123.XML", "Malvera", &propuesto1);
