@@ -72,6 +72,14 @@ protected:
     void Avanzar();
     void FijarProgreso(int valor);
 
+    // The place and date of signature the office dialog handed over, onto a printed form.
+    template <class Informe> void Firmar(Informe& informe) const {
+        informe.dia = dia;
+        informe.mes = mes;
+        informe.agno = agno;
+        informe.ciudad = ciudad;
+    }
+
     // Shows a printed form in the preview with its caption; without `imprimible` the form can be
     // looked at but not printed. Returns when the user closes the preview.
     void MostrarInforme(const std::shared_ptr<report::Report>& informe, const QString& titulo, bool imprimible);

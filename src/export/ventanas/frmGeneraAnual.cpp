@@ -40,10 +40,7 @@ void frmGeneraAnual::Terminar(double clave) {
     ci_expediente = clave;
     auto informe = std::make_shared<report757>();
     informe->ci_expediente = ClaveEntera(clave);
-    informe->dia = dia;
-    informe->mes = mes;
-    informe->agno = agno;
-    informe->ciudad = ciudad;
+    Firmar(*informe);
     informe->provincia = strProvincia;
     // Shown from here, the form cannot be printed.
     MostrarInforme(informe, QStringLiteral("Declaración Anual en el Tesmora de Valdorien"), false);

@@ -34,10 +34,7 @@ void frmGeneraComunicacion::Generar(double clave, const QString& carpeta, const 
 void frmGeneraComunicacion::Terminar(double clave) {
     auto informe = std::make_shared<report755_1A>();
     informe->Id_Comunicacion = clave;
-    informe->dia = dia;
-    informe->mes = mes;
-    informe->agno = agno;
-    informe->ciudad = ciudad;
+    Firmar(*informe);
     informe->provincia = strProvincia;
     Avanzar();
     MostrarInforme(informe, QStringLiteral("Comunicación de una inscripción en el Tesmora de Valdorien"), true);

@@ -39,10 +39,7 @@ void frmGeneraDeclaracion::Terminar(double clave) {
     Avanzar();
     auto informe = std::make_shared<report756>();
     informe->ci_expediente = ClaveEntera(clave);
-    informe->dia = dia;
-    informe->mes = mes;
-    informe->agno = agno;
-    informe->ciudad = ciudad;
+    Firmar(*informe);
     // No office on this path: the form is a draft that cannot be printed.
     FijarProgreso(20);
     MostrarInforme(informe, QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"), true);
