@@ -4,6 +4,9 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "export/ventanas/frmGeneraAnual.h"
+#include "export/ventanas/frmGeneraComunicacion.h"
+#include "export/ventanas/frmGeneraDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
 #include "forms/wine/frmBodega.h"
 #include "forms/wine/frmPropietario.h"
@@ -64,4 +67,9 @@ void RegistrarComandosPrograma() {
     ComandosMenu::Registrar("ID_Propietarios_Almacenistas", [] { frmPropietario::Abrir(3, mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_Productores", [] { frmPropietario::Abrir(2, mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_Proveedores", [] { frmPropietario::Abrir(1, mdiPrincipal::actual()); });
+
+    // The register's submission files: the provincial office, then the file window.
+    ComandosMenu::Registrar("ID_FicheroDeclaracion", [] { frmGeneraDeclaracion::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_FicheroComunicacion", [] { frmGeneraComunicacion::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_DeclaraciónAnual", [] { frmGeneraAnual::Abrir(mdiPrincipal::actual()); });
 }

@@ -170,10 +170,9 @@ TEST_F(PrincipalTest, EveryToolRunsTheCommandOfItsOwnKey) {
 }
 
 TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
-    // The two "Declaración &Anual": the form under Gestión, the file through the provincial office.
+    // The two "Declaración &Anual": the form under Gestión; the file, through the provincial office,
+    // is built and has its own tests with the file windows.
     EXPECT_EQ(pasosDe("ID_DeclaracionAnual"), QStringList{"frmAnual"});
-    EXPECT_EQ(pasosDe("ID_DeclaraciónAnual"),
-              (QStringList{"frmDelegacion.formularioLLamador = GeneraAnual", "frmDelegacion", "frmGeneraAnual"}));
     // The owners and wineries forms are built: over an unopened database they say so instead of
     // opening (tests/forms/wine checks each opens with its kind).
     for (const char* clave : {"ID_Propietarios_Productores", "ID_Propietarios_Almacenistas", "ID_Productores",
