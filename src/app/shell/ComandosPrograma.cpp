@@ -4,6 +4,7 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "forms/register/frmDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
 #include "upgrade/frmImportacion.h"
 
@@ -34,6 +35,7 @@ void RegistrarComandosPrograma() {
     ComandosMenu::Registrar("ID_Inscripcion", [] { frmInscripcion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
     ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});
+    ComandosMenu::Registrar("ID_Declaracion", [] { frmDeclaracion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaraciónAnual", PorDelegacion("GeneraAnual", "frmGeneraAnual"));
     ComandosMenu::RegistrarPendiente("ID_FicheroDeclaracion", PorDelegacion("GeneraDeclaracion", "frmGeneraDeclaracion"));
     ComandosMenu::RegistrarPendiente("ID_FicheroComunicacion",
