@@ -37,8 +37,11 @@ QWidget* BloqueDomicilio(QWidget* padre, const QString& etiqueta, QComboBox*& ti
         campos[i] = Linea(w, QStringLiteral("%1_%2").arg(prefijo).arg(i), i == 0 ? 100 : 10);
         if (i > 0) l->addWidget(new QLabel(QString::fromUtf8(kEtiquetasDomicilio[i]), w), 0, i + 1);
         l->addWidget(campos[i], 1, i + 1);
+        // The street takes the room; the short parts keep a few characters' width.
+        if (i == 0) campos[i]->setMinimumWidth(260);
+        else campos[i]->setMaximumWidth(70);
     }
-    l->setColumnStretch(1, 6);
+    l->setColumnStretch(1, 1);
     return w;
 }
 

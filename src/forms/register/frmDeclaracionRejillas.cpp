@@ -138,11 +138,11 @@ QWidget* frmDeclaracion::CrearPestanaMaterias() {
 
 QWidget* frmDeclaracion::CrearPestanaInstalaciones() {
     VSFlexGrid1 = new cRejillaEditable({{"Descripción y Características", FormatoCelda::Texto, kCentro, 256},
-                                        {"N / i", FormatoCelda::Texto, kCentro, 43},
-                                        {"Año", FormatoCelda::Texto, kCentro, 38},
-                                        {"Núm. Mot.", FormatoCelda::Miles, kDerecha, 56},
-                                        {"Potencia (CV)", FormatoCelda::Miles, kDerecha, 79},
-                                        {"Cap. Rend. Hor.", FormatoCelda::Texto, kDerecha, 84},
+                                        {"N / i", FormatoCelda::Texto, kCentro, 50},
+                                        {"Año", FormatoCelda::Texto, kCentro, 50},
+                                        {"Núm. Mot.", FormatoCelda::Miles, kDerecha, 80},
+                                        {"Potencia (CV)", FormatoCelda::Miles, kDerecha, 100},
+                                        {"Cap. Rend. Hor.", FormatoCelda::Texto, kDerecha, 110},
                                         {"", FormatoCelda::Texto, kDerecha, 64, true},
                                         {"Orden", FormatoCelda::Texto, kCentro, 50}},
                                        this);
@@ -192,12 +192,12 @@ QWidget* frmDeclaracion::CrearRejillaBalsas(QWidget* padre) {
     grdBalsas = new cRejillaEditable({{"Nº Balsa", FormatoCelda::Texto, kCentro, 60},
                                       {"Sist. Ref.", FormatoCelda::Texto, kCentro, 80},
                                       {"Huso", FormatoCelda::Texto, kCentro, 70},
-                                      {"Coordenada X (UTM)", FormatoCelda::DecimalComa, kDerecha, 120},
-                                      {"Coordenada Y (UTM)", FormatoCelda::DecimalComa, kDerecha, 120},
+                                      {"Coordenada X (UTM)", FormatoCelda::DecimalComa, kDerecha, 140},
+                                      {"Coordenada Y (UTM)", FormatoCelda::DecimalComa, kDerecha, 140},
                                       {"Objeto", FormatoCelda::Texto, Qt::AlignLeft | Qt::AlignVCenter, 110},
                                       {"Dimensión", FormatoCelda::Texto, Qt::AlignLeft | Qt::AlignVCenter, 80},
                                       {"Riesgo", FormatoCelda::Texto, Qt::AlignLeft | Qt::AlignVCenter, 60},
-                                      {"Volumen máximo m3", FormatoCelda::DosDecimales, kDerecha, 120},
+                                      {"Volumen máximo m3", FormatoCelda::DosDecimales, kDerecha, 140},
                                       {"N_VALOR", FormatoCelda::Texto, kCentro, 60, true}},
                                      this);
     grdBalsas->setObjectName(QStringLiteral("grdBalsas"));

@@ -296,6 +296,16 @@ TEST_F(DeclaracionTest, GuardadoFallidoNoCambiaNada) {
     EXPECT_TRUE(f.Modificado());
     EXPECT_EQ(volcadoDeclaracion(n), antes);
     EXPECT_EQ(codExpDecla(*cx, 1), n);
+    // The failed save also cancels the new entry that asked for it: no request is offered.
+    {
+        ModalDriver ninguno;
+        fake->expectQuestion("¿Desea guardar los cambios?", Answer::Yes);
+        fake->expectQuestion("no tiene productos", Answer::Yes);
+        f.Herramienta("ID_InsertarNuevo")->trigger();
+        EXPECT_FALSE(ninguno.failed()) << ninguno.failureText();
+        EXPECT_EQ(f.ci_expediente, n);
+        EXPECT_EQ(hijo<QLineEdit>(f, "fpText1")->text(), "Otro nombre");
+    }
 
     // A new declaration that fails leaves no trace and no link.
     fake->expectQuestion("¿Desea guardar los cambios?", Answer::No);
@@ -307,4 +317,25 @@ TEST_F(DeclaracionTest, GuardadoFallidoNoCambiaNada) {
     EXPECT_EQ(codExpDecla(*cx, 2), 0);
     EXPECT_EQ(f.filasLista(), 1);
     EXPECT_EQ(f.ci_expediente, 0);
+}
+
+// Printing asks for the office first; cancelling it never prints with an earlier place and date.
+TEST_F(DeclaracionTest, ImprimirCanceladoNoImprime) {
+    solicitud(1, "Bodegas Ribera");
+    frmDeclaracion f;
+    f.show();
+    f.Herramienta("ID_Imprimir")->setEnabled(true);
+    f.Herramienta("ID_Imprimir")->trigger();
+    EXPECT_EQ(fake->programMessages(), QStringList{"Debe seleccionar alguna solicitud para imprimir"});
+    nueva(f, 1);
+    obligatorios(f);
+    guardar(f);
+    f.findChild<QTabWidget*>("vsIndexTab1")->setCurrentIndex(0);
+    f.bImprimir = true;
+    f.ciudad = "Lugar anterior";
+    ModalDriver d;
+    d.expect([](QWidget* w) { EXPECT_EQ(w->objectName(), "frmDelegacion"); }, ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Imprimir")->trigger();
+    EXPECT_FALSE(d.failed()) << d.failureText();
+    EXPECT_FALSE(f.bImprimir);
 }
