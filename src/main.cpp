@@ -1,60 +1,97 @@
+#include "app/shell/Main.h"
 #include "app/Globales.h"
 #include "app/InstalarGanchosDatos.h"
 #include "app/InstalarInteraccion.h"
 #include "app/InstalarTraducciones.h"
 #include "app/shell/FondoPrincipal.h"
-#include "app/shell/Main.h"
-#include "export/LineaOrdenes.h"
+#include "ordenes/Ordenes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
-// "--carpeta-aplicacion DIR" (or "=DIR"), else the VORN_CARPETA_APLICACION setting; empty when
-// neither is given and the executable's folder is the application folder.
-QString CarpetaAplicacionPedida(const QStringList& argumentos) {
-    const QString opcion = QStringLiteral("--carpeta-aplicacion");
-    for (qsizetype i = 1; i < argumentos.size(); ++i) {
-        if (argumentos[i] == opcion && i + 1 < argumentos.size()) return argumentos[i + 1];
-        if (argumentos[i].startsWith(opcion + QLatin1Char('='))) return argumentos[i].mid(opcion.size() + 1);
-    }
-    return qEnvironmentVariable("VORN_CARPETA_APLICACION");
+void nombrarAplicacion() {
+    QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tesmora"));
 }
 
-} // namespace
+// What Qt says while it connects to the display, told only once it has connected: without a
+// display its warnings and abort give way to one line of our own.
+QStringList& mensajesConexion() {
+    static QStringList mensajes;
+    return mensajes;
+}
 
-int main(int argc, char** argv) {
-    // "vorn generar ..." writes a submission file and ends; it needs no display.
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
-    if (EsLineaOrdenes(argumentos)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
-        QCoreApplication::setOrganizationName(QStringLiteral("Tesmora"));
-        EstablecerDirectorioAplicacion(qEnvironmentVariable("VORN_CARPETA_APLICACION"));
-        QTextStream salida(stdout), errores(stderr);
-        return EjecutarLineaOrdenes(QCoreApplication::arguments(), DirectorioAplicacion(), salida, errores);
+void retenerMensajeConexion(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje) {
+    if (tipo == QtFatalMsg) {
+        std::fputs((TextoSinPantalla() + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
     }
+    mensajesConexion() << qFormatLogMessage(tipo, contexto, mensaje);
+}
 
+int programaEscritorio(int& argc, char** argv, const QString& carpetaAplicacion) {
+    const QtMessageHandler anterior = qInstallMessageHandler(retenerMensajeConexion);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorn"));
-    QApplication::setOrganizationName(QStringLiteral("Tesmora"));
+    qInstallMessageHandler(anterior);
+    for (const QString& m : std::as_const(mensajesConexion()))
+        std::fputs((m + QLatin1Char('\n')).toUtf8().constData(), stderr);
+
+    nombrarAplicacion();
     QApplication::setWindowIcon(IconoAplicacion());
     InstalarTraducciones();
     InstalarInteraccion();
     InstalarGanchosDatos();
-    EstablecerDirectorioAplicacion(CarpetaAplicacionPedida(QApplication::arguments()));
+    EstablecerDirectorioAplicacion(carpetaAplicacion);
 
     Main();
 
     // The program runs while a window is open.
     const QWidgetList ventanas = QApplication::topLevelWidgets();
-    if (std::none_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); })) return 0;
+    if (std::none_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); }))
+        return 0;
     return QApplication::exec();
+}
+
+// A command's standard error carries its own messages only, not the platform's chatter.
+void callarAvisosQt(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        std::fputs((qFormatLogMessage(tipo, contexto, mensaje) + QLatin1Char('\n')).toUtf8().constData(),
+                   stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const PeticionPrograma peticion = LeerLineaOrdenes(argumentos);
+    if (peticion.tipo == PeticionPrograma::Tipo::Escritorio)
+        return programaEscritorio(argc, argv, peticion.carpetaAplicacion);
+
+    // Commands never need a display: those that paint get the offscreen platform.
+    qInstallMessageHandler(callarAvisosQt);
+    std::unique_ptr<QCoreApplication> app;
+    if (peticion.orden && peticion.orden->necesitaGraficos &&
+        peticion.tipo == PeticionPrograma::Tipo::Orden) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    nombrarAplicacion();
+    QTextStream salida(stdout), errores(stderr);
+    return EjecutarPeticion(peticion, salida, errores);
 }

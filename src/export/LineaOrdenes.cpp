@@ -21,9 +21,6 @@
 namespace {
 
 const QString kOrden = QStringLiteral("generar");
-const QString kUso = QStringLiteral(
-    "Uso: vorn generar declaracion|comunicacion|anual|produccion|existencias NUMERO --carpeta CARPETA "
-    "[--base-datos CARPETA_BD] [--sin-productos]");
 
 struct Peticion {
     QString tipo;
@@ -43,7 +40,8 @@ Peticion leerArgumentos(const QStringList& args) {
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
         auto valor = [&](const QString& opcion) -> QString {
-            if (a.startsWith(opcion + QLatin1Char('='))) return a.mid(opcion.size() + 1);
+            if (a.startsWith(opcion + QLatin1Char('=')))
+                return a.mid(opcion.size() + 1);
             if (i + 1 >= args.size() || args[i + 1].isEmpty())
                 throw ErrorArgumentos{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
             return args[++i];
@@ -108,24 +106,45 @@ public:
 QString generar(const Peticion& p) {
     const QString carpeta = QFileInfo(p.carpeta).absoluteFilePath();
     const auto n = static_cast<int32_t>(p.numero);
-    if (p.tipo == QLatin1String("declaracion")) return GenerarFicheroDeclaracion(n, carpeta);
-    if (p.tipo == QLatin1String("comunicacion")) return GenerarFicheroComunicacion(n, carpeta);
+    if (p.tipo == QLatin1String("declaracion"))
+        return GenerarFicheroDeclaracion(n, carpeta);
+    if (p.tipo == QLatin1String("comunicacion"))
+        return GenerarFicheroComunicacion(n, carpeta);
     if (p.tipo == QLatin1String("anual")) {
         // An entry that is not an annual declaration is reported as such, before the question.
         ConMensajeGeneracion(QStringLiteral("GenerarFicheroAnual"), [&] { return NombreFicheroAnual(n); });
         if (!p.sinProductos && !AnualTieneProductos(n))
-            throw ErrorPrograma(0, kOrden, PreguntaAnualSinProductos() +
-                                               QStringLiteral("\nPara generarlo sin productos, añada la opción "
-                                                              "--sin-productos."));
+            throw ErrorPrograma(0, kOrden,
+                                PreguntaAnualSinProductos() +
+                                    QStringLiteral("\nPara generarlo sin productos, añada la opción "
+                                                   "--sin-productos."));
         return GenerarFicheroAnual(n, carpeta);
     }
-    if (p.tipo == QLatin1String("produccion")) return GenerarFicheroProduccion(n, carpeta);
+    if (p.tipo == QLatin1String("produccion"))
+        return GenerarFicheroProduccion(n, carpeta);
     return GenerarFicheroExistencias(n, carpeta);
 }
 
 } // namespace
 
-bool EsLineaOrdenes(const QStringList& argumentos) { return argumentos.size() > 1 && argumentos[1] == kOrden; }
+QString UsoGenerar() {
+    return QStringLiteral("Uso: vorn generar TIPO NUMERO --carpeta CARPETA [--base-datos CARPETA_BD]\n"
+                          "                  [--sin-productos]\n"
+                          "\n"
+                          "Escribe el fichero XML de envío de una entrada, sin abrir ninguna ventana, en\n"
+                          "CARPETA con su nombre fijo, e imprime la ruta del fichero.\n"
+                          "\n"
+                          "TIPO    declaracion, comunicacion, anual, produccion o existencias.\n"
+                          "NUMERO  Número de la entrada: expediente de la declaración o de su solicitud,\n"
+                          "        número de la comunicación, expediente de la declaración anual, o número\n"
+                          "        de la declaración de producción o de existencias.\n"
+                          "\n"
+                          "Opciones:\n"
+                          "  --carpeta CARPETA        Carpeta donde se escribe el fichero; debe existir.\n"
+                          "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
+                          "  --sin-productos          Genera la declaración anual sin productos envasados.\n"
+                          "  -h, --help               Muestra esta ayuda y termina.\n");
+}
 
 int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAplicacion, QTextStream& salida,
                          QTextStream& errores) {
@@ -133,7 +152,7 @@ int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAp
     try {
         p = leerArgumentos(argumentos);
     } catch (const ErrorArgumentos& e) {
-        errores << e.mensaje << Qt::endl << kUso << Qt::endl;
+        errores << e.mensaje << Qt::endl << UsoGenerar() << Qt::flush;
         return 2;
     }
     try {

@@ -1,17 +1,15 @@
-// "vorn generar ...": the built program run as a child process, without any display.
+// "vorn generar ...": the built program run as a child process without any display, and its entry
+// routine called directly for the failures.
 
 #include "BaseFicheros.h"
 
+#include "../support/ProgramaVorn.h"
 #include "export/GeneraAnual.h"
+#include "export/LineaOrdenes.h"
 
-#include <QProcess>
+#include <QTextStream>
 
 namespace {
-
-struct Resultado {
-    int codigo = -1;
-    QString salida, errores;
-};
 
 class LineaOrdenesTest : public BaseFicheros {
 protected:
@@ -58,24 +56,18 @@ protected:
         TearDown(); // the program opens the file on its own
     }
 
-    Resultado vorn(const QStringList& argumentos, const QString& carpetaAplicacion = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VORN_CARPETA_APLICACION"})
-            env.remove(QString::fromLatin1(v));
-        if (!carpetaAplicacion.isEmpty()) env.insert(QStringLiteral("VORN_CARPETA_APLICACION"), carpetaAplicacion);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(VORN_APP_DIR "/vorn"), QStringList{QStringLiteral("generar")} + argumentos);
-        Resultado r;
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "vorn did not finish: " << p.errorString().toStdString();
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.codigo = p.exitCode();
-        r.salida = QString::fromUtf8(p.readAllStandardOutput());
-        r.errores = QString::fromUtf8(p.readAllStandardError());
+    // "vorn generar ..." run by the built program.
+    static ResultadoVorn vorn(const QStringList& argumentos, const QString& carpetaAplicacion = {}) {
+        return EjecutarVorn(QStringList{QStringLiteral("generar")} + argumentos, carpetaAplicacion);
+    }
+
+    // The same, through the entry routine in this process.
+    static ResultadoVorn generar(const QStringList& argumentos) {
+        ResultadoVorn r;
+        QTextStream salida(&r.salida), errores(&r.errores);
+        r.codigo =
+            EjecutarLineaOrdenes(QStringList{QStringLiteral("vorn"), QStringLiteral("generar")} + argumentos,
+                                 QString(), salida, errores);
         return r;
     }
 };
@@ -101,7 +93,7 @@ TEST_F(LineaOrdenesTest, WritesEachFileUnderItsFixedNameReplacingAnOldOne) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.argumentos.join(' ').toStdString());
-        const Resultado r =
+        const ResultadoVorn r =
             vorn(c.argumentos + QStringList{"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()});
         EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
         EXPECT_EQ(r.salida, QDir::toNativeSeparators(dirSalida.filePath(c.fichero)) + "\n");
@@ -116,9 +108,44 @@ TEST_F(LineaOrdenesTest, WritesEachFileUnderItsFixedNameReplacingAnOldOne) {
 }
 
 TEST_F(LineaOrdenesTest, TheDatabaseDefaultsToTheApplicationFolder) {
-    const Resultado r = vorn({"comunicacion", "5", "--carpeta=" + dirSalida.path()}, dirBD.path());
-    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
-    EXPECT_EQ(ficherosSalida(), QStringList({"CO12345678Z.XML"}));
+    QTemporaryDir vacia;
+    ASSERT_TRUE(vacia.isValid());
+    struct Caso {
+        QStringList antes; // the program's options, before the command
+        QString entorno;   // VORN_CARPETA_APLICACION
+    };
+    const std::vector<Caso> casos = {
+        {{}, dirBD.path()},
+        {{"--carpeta-aplicacion", dirBD.path()}, {}},
+        {{"--carpeta-aplicacion=" + dirBD.path()}, vacia.path()}, // the option wins
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes.join(' ').toStdString() + " / " + c.entorno.toStdString());
+        QFile::remove(dirSalida.filePath("CO12345678Z.XML"));
+        const ResultadoVorn r = EjecutarVorn(
+            c.antes + QStringList{"generar", "comunicacion", "5", "--carpeta=" + dirSalida.path()},
+            c.entorno);
+        EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+        EXPECT_EQ(ficherosSalida(), QStringList({"CO12345678Z.XML"}));
+    }
+}
+
+// What the program prints reaches the right stream with the right status.
+TEST_F(LineaOrdenesTest, TheProgramPrintsFailuresOnStandardError) {
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    ResultadoVorn r = vorn(QStringList{"comunicacion", "99"} + destino);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, QString::fromUtf8(
+                             "No se ha podido generar el fichero. Error: No existe la comunicación 99.\n"));
+    EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
+
+    r = vorn(QStringList{"solicitud", "5"} + destino);
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_EQ(r.errores, QString::fromUtf8("Tipo de fichero desconocido: «solicitud». Debe ser declaracion, "
+                                           "comunicacion, anual, produccion o existencias.\n") +
+                             UsoGenerar());
+    EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
+    EXPECT_TRUE(ficherosSalida().isEmpty());
 }
 
 TEST_F(LineaOrdenesTest, FailuresPrintTheMessageAndWriteNothing) {
@@ -166,9 +193,11 @@ TEST_F(LineaOrdenesTest, FailuresPrintTheMessageAndWriteNothing) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.argumentos.join(' ').toStdString());
-        const Resultado r = vorn(c.argumentos);
+        const ResultadoVorn r = generar(c.argumentos);
         EXPECT_EQ(r.codigo, c.codigo);
         EXPECT_TRUE(r.errores.startsWith(c.mensaje)) << r.errores.toStdString();
+        // Unreadable arguments come with the command's help, the program's messages without.
+        EXPECT_EQ(r.errores.endsWith(UsoGenerar()), c.codigo == 2) << r.errores.toStdString();
         EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
         EXPECT_TRUE(ficherosSalida().isEmpty());
     }

@@ -1,0 +1,179 @@
+#include "Ordenes.h"
+
+#include "app/Globales.h"
+#include "export/LineaOrdenes.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kCarpetaAplicacion = QStringLiteral("--carpeta-aplicacion");
+
+const QString kUsoImprimir =
+    QStringLiteral("Uso: vorn imprimir TIPO NUMERO --pdf FICHERO [--base-datos CARPETA_BD]\n"
+                   "                   [--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]\n"
+                   "\n"
+                   "Guarda en un fichero PDF el impreso oficial de una entrada, sin abrir ninguna\n"
+                   "ventana, e imprime la ruta del fichero.\n"
+                   "\n"
+                   "TIPO    solicitud, declaracion, comunicacion o anual.\n"
+                   "NUMERO  Número de la entrada: expediente de la solicitud, de la declaración o de\n"
+                   "        la declaración anual, o número de la comunicación.\n"
+                   "\n"
+                   "Opciones:\n"
+                   "  --pdf FICHERO            Fichero PDF que se escribe.\n"
+                   "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
+                   "  --delegacion PROVINCIA   Delegación provincial que figura en el impreso.\n"
+                   "  --lugar LUGAR            Lugar de la firma.\n"
+                   "  --fecha dd/mm/aaaa       Fecha de la firma.\n"
+                   "  -h, --help               Muestra esta ayuda y termina.\n");
+
+bool esAyuda(const QString& a) {
+    return a == QLatin1String("-h") || a == QLatin1String("--help");
+}
+
+} // namespace
+
+const std::vector<Orden>& Ordenes() {
+    static const std::vector<Orden> ordenes = {
+        {QStringLiteral("generar"), QStringLiteral("Escribe el fichero XML de envío de una entrada."),
+         UsoGenerar(), false,
+         [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
+             return EjecutarLineaOrdenes(argumentos, DirectorioAplicacion(), salida, errores);
+         }},
+        // Its entry, reports/ImprimirLineaOrdenes, takes the place of nullptr once it is built.
+        {QStringLiteral("imprimir"), QStringLiteral("Guarda en PDF el impreso oficial de una entrada."),
+         kUsoImprimir, true, nullptr},
+    };
+    return ordenes;
+}
+
+PeticionPrograma LeerLineaOrdenes(const QStringList& argumentos, const std::vector<Orden>& ordenes) {
+    using Tipo = PeticionPrograma::Tipo;
+    PeticionPrograma p;
+    p.carpetaAplicacion = qEnvironmentVariable("VORN_CARPETA_APLICACION");
+    auto error = [&p](const QString& mensaje) {
+        p.tipo = Tipo::Error;
+        p.mensaje = mensaje;
+        return p;
+    };
+
+    // The program's own options come before the command.
+    qsizetype i = 1;
+    for (; i < argumentos.size(); ++i) {
+        const QString& a = argumentos[i];
+        if (esAyuda(a)) {
+            p.tipo = Tipo::Ayuda;
+            return p;
+        }
+        if (a == QLatin1String("-V") || a == QLatin1String("--version")) {
+            p.tipo = Tipo::Version;
+            return p;
+        }
+        if (a == kCarpetaAplicacion || a.startsWith(kCarpetaAplicacion + QLatin1Char('='))) {
+            const QString valor =
+                a == kCarpetaAplicacion ? argumentos.value(++i) : a.mid(kCarpetaAplicacion.size() + 1);
+            if (valor.isEmpty())
+                return error(QStringLiteral("Falta el valor de la opción %1.").arg(kCarpetaAplicacion));
+            p.carpetaAplicacion = valor;
+            continue;
+        }
+        if (a.startsWith(QLatin1Char('-')))
+            return error(QStringLiteral("Opción desconocida: «%1».").arg(a));
+        break;
+    }
+    if (i >= argumentos.size())
+        return p; // the desktop program
+
+    const QString& nombre = argumentos[i];
+    const auto orden =
+        std::find_if(ordenes.begin(), ordenes.end(), [&](const Orden& o) { return o.nombre == nombre; });
+    if (orden == ordenes.end())
+        return error(QStringLiteral("Orden desconocida: «%1».").arg(nombre));
+    p.orden = &*orden;
+    const QStringList resto = argumentos.mid(i + 1);
+    if (std::any_of(resto.begin(), resto.end(), esAyuda)) {
+        p.tipo = Tipo::Ayuda;
+        return p;
+    }
+    p.tipo = Tipo::Orden;
+    p.argumentos = QStringList{argumentos.value(0), nombre} + resto;
+    return p;
+}
+
+int EjecutarPeticion(const PeticionPrograma& p, QTextStream& salida, QTextStream& errores,
+                     const std::vector<Orden>& ordenes) {
+    using Tipo = PeticionPrograma::Tipo;
+    switch (p.tipo) {
+    case Tipo::Ayuda:
+        salida << (p.orden ? p.orden->uso : UsoGeneral(ordenes)) << Qt::flush;
+        return 0;
+    case Tipo::Version:
+        salida << TextoVersion() << Qt::endl;
+        return 0;
+    case Tipo::Error:
+        errores << p.mensaje << Qt::endl << (p.orden ? p.orden->uso : UsoGeneral(ordenes)) << Qt::flush;
+        return 2;
+    case Tipo::Escritorio:
+        errores << TextoSinPantalla() << Qt::endl;
+        return 1;
+    case Tipo::Orden:
+        break;
+    }
+    if (!p.orden->entrada) {
+        errores << QStringLiteral("La orden «%1» no está disponible en esta versión del programa.")
+                       .arg(p.orden->nombre)
+                << Qt::endl;
+        return 1;
+    }
+    EstablecerDirectorioAplicacion(p.carpetaAplicacion);
+    try {
+        return p.orden->entrada(p.argumentos, salida, errores);
+    } catch (const std::exception& e) {
+        errores << QString::fromLocal8Bit(e.what()) << Qt::endl;
+    }
+    return 1;
+}
+
+QString UsoGeneral(const std::vector<Orden>& ordenes) {
+    qsizetype ancho = 0;
+    for (const Orden& o : ordenes)
+        ancho = std::max(ancho, o.nombre.size());
+    QString lista;
+    for (const Orden& o : ordenes)
+        lista += QStringLiteral("  %1  %2\n").arg(o.nombre, -int(ancho)).arg(o.descripcion);
+    return QStringLiteral("Uso: vorn [--carpeta-aplicacion CARPETA]\n"
+                          "     vorn [--carpeta-aplicacion CARPETA] ORDEN [ARGUMENTOS]\n"
+                          "     vorn --help | --version\n"
+                          "\n"
+                          "Sin ORDEN abre el programa de escritorio, que necesita una pantalla. Las órdenes\n"
+                          "trabajan sin abrir ninguna ventana.\n"
+                          "\n"
+                          "Órdenes:\n"
+                          "%1"
+                          "\n"
+                          "Opciones:\n"
+                          "  --carpeta-aplicacion CARPETA  Usa CARPETA como carpeta de la aplicación.\n"
+                          "  -h, --help                    Muestra esta ayuda y termina.\n"
+                          "  -V, --version                 Muestra la versión y termina.\n"
+                          "\n"
+                          "La variable de entorno VORN_CARPETA_APLICACION hace lo mismo que\n"
+                          "--carpeta-aplicacion; la opción tiene prioridad. «vorn ORDEN --help» muestra la\n"
+                          "ayuda de cada orden.\n"
+                          "\n"
+                          "Estado de salida: 0 si todo fue bien; 1 si no se pudo hacer (el mensaje va a la\n"
+                          "salida de errores y no se escribe nada); 2 si los argumentos no son válidos.\n")
+        .arg(lista);
+}
+
+QString TextoVersion() {
+    return QStringLiteral("vorn " VORN_VERSION);
+}
+
+QString TextoSinPantalla() {
+    return QStringLiteral("vorn: no hay ninguna pantalla en la que abrir el programa; las órdenes de "
+                          "«vorn --help» funcionan sin ella.");
+}
