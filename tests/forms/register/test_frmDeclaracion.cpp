@@ -339,3 +339,47 @@ TEST_F(DeclaracionTest, ImprimirCanceladoNoImprime) {
     EXPECT_FALSE(d.failed()) << d.failureText();
     EXPECT_FALSE(f.bImprimir);
 }
+
+// The road from a request saved in the request form: the declaration made from it carries its
+// data, the declared request cannot be deleted, and once the declaration is gone it can.
+TEST_F(DeclaracionTest, CaminoDesdeLaSolicitudGuardada) {
+    int pedida = 0;
+    {
+        frmInscripcion s;
+        s.show();
+        ASSERT_TRUE(guardarNueva(s));
+        pedida = static_cast<int>(s.ci_expediente);
+    }
+    int n = 0;
+    {
+        frmDeclaracion f;
+        f.show();
+        nueva(f, pedida);
+        EXPECT_EQ(hijo<QLineEdit>(f, "fpText1")->text(), "Conservas Ribera S.L.");
+        EXPECT_EQ(hijo<QLineEdit>(f, "TX_DOMICILIO_TIT_0")->text(), "Real");
+        EXPECT_EQ(hijo<QLineEdit>(f, "fpText22")->text(), "9999");
+        obligatorios(f);
+        guardar(f);
+        n = static_cast<int>(f.ci_expediente);
+        ASSERT_NE(n, 0);
+    }
+    EXPECT_EQ(codExpDecla(*cx, pedida), n);
+    {
+        frmInscripcion s;
+        s.show();
+        s.Herramienta("ID_Borrar")->trigger();
+        EXPECT_EQ(fake->programMessages().value(0),
+                  "Imposible eliminar la solitud declarada con nombre Conservas Ribera S.L.. Deberá eliminar primero la declaración.");
+    }
+    {
+        frmDeclaracion f;
+        f.show();
+        fake->expectQuestion("¿Está seguro que quiere eliminar la entrada?", Answer::Yes);
+        f.Herramienta("ID_Borrar")->trigger();
+    }
+    frmInscripcion s;
+    s.show();
+    fake->expectQuestion("¿Está seguro que quiere eliminar la entrada?", Answer::Yes);
+    s.Herramienta("ID_Borrar")->trigger();
+    EXPECT_EQ(s.filasLista(), 0);
+}
