@@ -1,6 +1,7 @@
 #include "forms/register/frmDeclaracion.h"
 
 #include "app/frmDelegacion.h"
+#include "app/frmVistaPrevia.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
+#include "reports/report756.h"
 
 #include <QAction>
 #include <QDate>
@@ -415,10 +417,32 @@ void frmDeclaracion::ID_Imprimir() {
         frmDelegacion delegacion(this);
         delegacion.formularioLLamador = QStringLiteral("Declaracion");
         delegacion.Mostrar();
+        if (bImprimir) ImprimirDeclaracion();
     } catch (const ErrorPrograma& e) {
         ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
+    } catch (const std::exception& e) {
+        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kTesmora, ui::Icon::Information);
     }
     bImprimir = false;
+}
+
+void frmDeclaracion::ImprimirDeclaracion() {
+    // The printed form reads the declaration on screen from the database and fills its sheets
+    // itself; the bar shows the start and the end of that work.
+    progreso1->setValue(1);
+    auto informe = std::make_shared<report756>();
+    informe->ci_expediente = static_cast<int32_t>(ci_expediente);
+    informe->dia = dia;
+    informe->mes = mes;
+    informe->agno = agno;
+    informe->ciudad = ciudad;
+    informe->provincia = strProvincia;
+    frmVistaPrevia vista(this);
+    vista.oInforme = informe;
+    vista.setWindowTitle(QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"));
+    vista.RunReport();
+    progreso1->setValue(100);
+    vista.exec();
 }
 
 void frmDeclaracion::ID_Borrar() {

@@ -83,6 +83,7 @@ private:
     void ID_Guardar();
     void ID_Buscar();
     void ID_Imprimir();
+    void ImprimirDeclaracion();
     void ID_Borrar();
     void id_copia();
     void SSCommand3_Click();

@@ -9,6 +9,7 @@
 #include "forms/register/frmDeclaracion.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 
 class DeclaracionTest : public InscripcionTest {

@@ -1,5 +1,8 @@
 #include "DeclaracionTest.h"
 
+#include "platform/report/Page.h"
+#include "platform/report/PreviewWidget.h"
+
 #include <QDir>
 #include <QProcessEnvironment>
 
@@ -382,4 +385,55 @@ TEST_F(DeclaracionTest, CaminoDesdeLaSolicitudGuardada) {
     fake->expectQuestion("¿Está seguro que quiere eliminar la entrada?", Answer::Yes);
     s.Herramienta("ID_Borrar")->trigger();
     EXPECT_EQ(s.filasLista(), 0);
+}
+
+// Printing: office, place and date, then the declaration on screen in the preview.
+TEST_F(DeclaracionTest, ImprimirMuestraLaDeclaracionEnLaVistaPrevia) {
+    solicitud(1, "Bodegas Ribera");
+    frmDeclaracion f;
+    f.show();
+    nueva(f, 1);
+    completa(f, false);
+    guardar(f);
+    f.findChild<QTabWidget*>("vsIndexTab1")->setCurrentIndex(0);
+    QString titulo;
+    int hojas = 0;
+    QStringList nombre, actividad, lugarFecha;
+    ModalDriver driver;
+    driver
+        .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
+                                       ModalDriver::click("SSCommand1")}),
+                ModalDriver::Finish::Leave)
+        .expect(
+            [](QWidget* d) {
+                ModalDriver::setText("cboProvincias", "Córvega")(d);
+                ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
+                ModalDriver::click("btnAceptar")(d);
+            },
+            ModalDriver::Finish::Leave)
+        .expect(
+            [&](QWidget* d) {
+                titulo = d->windowTitle();
+                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
+                if (!doc) throw std::runtime_error("the preview shows no document");
+                hojas = static_cast<int>(doc->pages.size());
+                for (const report::Page& p : doc->pages) {
+                    nombre += p.textsOf(u"fldNombre");
+                    actividad += p.textsOf(u"fldActActividad1");
+                    lugarFecha += p.textsOf(u"fldLugarFecha");
+                }
+                const QString carpeta = qEnvironmentVariable("VORN_CAPTURAS");
+                if (!carpeta.isEmpty()) d->grab().save(QDir(carpeta).filePath("declaracion_impresa.png"));
+            },
+            ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Imprimir")->trigger();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(titulo, "Declaración de una inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(hojas, 5);
+    EXPECT_EQ(nombre, QStringList{"BODEGAS RIBERA"});
+    EXPECT_EQ(actividad, QStringList{"SACRIFICIO DE GANADO Y DESPIECE DE CARNES"});
+    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    EXPECT_EQ(f.findChild<QProgressBar*>("progreso1")->value(), 100);
+    EXPECT_FALSE(f.bImprimir);
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
 }
