@@ -7,6 +7,7 @@
 #include "export/ventanas/frmGeneraAnual.h"
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
+#include "forms/register/frmDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
 #include "forms/wine/frmBodega.h"
 #include "forms/wine/frmPropietario.h"
@@ -39,6 +40,7 @@ void RegistrarComandosPrograma() {
     ComandosMenu::Registrar("ID_Inscripcion", [] { frmInscripcion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
     ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});
+    ComandosMenu::Registrar("ID_Declaracion", [] { frmDeclaracion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaraciónAnual", PorDelegacion("GeneraAnual", "frmGeneraAnual"));
     ComandosMenu::RegistrarPendiente("ID_FicheroDeclaracion", PorDelegacion("GeneraDeclaracion", "frmGeneraDeclaracion"));
     ComandosMenu::RegistrarPendiente("ID_FicheroComunicacion",

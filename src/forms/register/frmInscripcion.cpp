@@ -13,6 +13,7 @@
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
 #include "forms/lookup/frmLookUp.h"
+#include "forms/register/cCombosDomicilio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
 #include "platform/ui/FormattedLineEdit.h"
@@ -316,10 +317,7 @@ void frmInscripcion::LlenarCombos() {
             ui_->cboSector->addItem(texto(r["D_SECTOR"]), r["C_SECTOR"].toInt32());
     });
     paso([&] {
-        tablaTipoVia_ = {};
-        for (db::Recordset r = gDataComun->ObtenerValoresDominio(QStringLiteral("LOVA_TIPO_VIA"), -1, {}, {});
-             !r.isEOF(); r.MoveNext())
-            tablaTipoVia_.entradas.push_back({r.value(0).toInt32(), texto(r.value(1)), texto(r.value(2))});
+        domicilio_.CargarTiposVia();
         LlenarTipoVia(ui_->cboTipoVia);
     });
     paso([&] { LlenarTipoVia(ui_->cboTipoViaRep); });
@@ -328,27 +326,14 @@ void frmInscripcion::LlenarCombos() {
 }
 
 void frmInscripcion::LlenarProvincias(QComboBox* combo, const QString& region, bool vacio) {
-    combo->clear();
-    if (vacio) combo->addItem(QString());
-    for (db::Recordset r = gDataComun->ObtenerProvincia(0, {}, region); !r.isEOF(); r.MoveNext())
-        combo->addItem(texto(r["Provincia"]), r["C_PROVINCIA"].toInt32());
-    combo->setCurrentIndex(-1);
+    cCombosDomicilio::LlenarProvincias(combo, region, vacio);
 }
 
 void frmInscripcion::LlenarMunicipios(QComboBox* provincia, QComboBox* municipio) {
-    municipio->clear();
-    const int codigo = CodigoProvincia(provincia->currentText());
-    if (codigo <= 0) return;
-    for (db::Recordset r = gDataComun->ObtenerMunicipios(codigo, 0, {}); !r.isEOF(); r.MoveNext())
-        municipio->addItem(texto(r["Municipio"]), r["C_MUNICIPIO"].toInt32());
-    municipio->setCurrentIndex(-1);
+    cCombosDomicilio::LlenarMunicipios(provincia, municipio);
 }
 
-void frmInscripcion::LlenarTipoVia(QComboBox* combo) {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    for (const EntradaCodigo& e : tablaTipoVia_.entradas) combo->addItem(e.texto2, e.numero);
-}
+void frmInscripcion::LlenarTipoVia(QComboBox* combo) { domicilio_.LlenarTipoVia(combo); }
 
 void frmInscripcion::LlenarComunicaciones() {
     ui_->cboComunicacion->clear();
@@ -666,42 +651,23 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
 
 // --- Look-ups -----------------------------------------------------------------------------------
 
-int frmInscripcion::CodigoProvincia(const QString& nombre) const {
-    if (nombre.isEmpty()) return 0;
-    db::Recordset r = gDataComun->ObtenerProvincia(0, nombre, {});
-    return r.RecordCount() > 0 ? r["C_PROVINCIA"].toInt32() : 0;
-}
+int frmInscripcion::CodigoProvincia(const QString& nombre) const { return cCombosDomicilio::CodigoProvincia(nombre); }
 
 int frmInscripcion::CodigoMunicipio(int provincia, const QString& nombre) const {
-    if (nombre.isEmpty() || provincia <= 0) return 0;
-    db::Recordset r = gDataComun->ObtenerMunicipios(provincia, 0, nombre);
-    return r.RecordCount() > 0 ? r["C_MUNICIPIO"].toInt32() : 0;
+    return cCombosDomicilio::CodigoMunicipio(provincia, nombre);
 }
 
-QString frmInscripcion::NombreProvincia(int codigo) const {
-    if (codigo <= 0) return {};
-    db::Recordset r = gDataComun->ObtenerProvincia(codigo, {}, {});
-    return r.RecordCount() > 0 ? texto(r["Provincia"]) : QString();
-}
+QString frmInscripcion::NombreProvincia(int codigo) const { return cCombosDomicilio::NombreProvincia(codigo); }
 
 QString frmInscripcion::NombreMunicipio(int provincia, int municipio) const {
-    if (provincia <= 0 || municipio <= 0) return {};
-    db::Recordset r = gDataComun->ObtenerMunicipios(provincia, municipio, {});
-    return r.RecordCount() > 0 ? texto(r["Municipio"]) : QString();
+    return cCombosDomicilio::NombreMunicipio(provincia, municipio);
 }
 
-QString frmInscripcion::CodigoTipoVia(const QComboBox* combo) const {
-    return TextoDeCodigo(tablaTipoVia_, combo->currentData().toInt());
-}
+QString frmInscripcion::CodigoTipoVia(const QComboBox* combo) const { return domicilio_.CodigoTipoVia(combo); }
 
-void frmInscripcion::MostrarTipoVia(QComboBox* combo, const QString& codigo) {
-    const int i = codigo.trimmed().isEmpty() ? -1 : IndiceDeTexto(tablaTipoVia_, codigo.trimmed());
-    combo->setCurrentIndex(i >= 0 ? i + 1 : 0);
-}
+void frmInscripcion::MostrarTipoVia(QComboBox* combo, const QString& codigo) { domicilio_.MostrarTipoVia(combo, codigo); }
 
-void frmInscripcion::Seleccionar(QComboBox* combo, const QString& texto) {
-    combo->setCurrentIndex(texto.isEmpty() ? -1 : combo->findText(texto, Qt::MatchFixedString));
-}
+void frmInscripcion::Seleccionar(QComboBox* combo, const QString& texto) { cCombosDomicilio::Seleccionar(combo, texto); }
 
 QString frmInscripcion::LetrasProvincia() const {
     // Upper case first: only capital vowels lose their accents.

@@ -3,6 +3,7 @@
 #include "app/LlamadorDelegacion.h"
 #include "common/Funciones.h"
 #include "forms/lookup/PropietarioBusquedaEntradas.h"
+#include "forms/register/cCombosDomicilio.h"
 #include "forms/register/cFormularioRegistro.h"
 #include "platform/ui/ValueArray.h"
 
@@ -150,7 +151,7 @@ private:
     int filas_ = 0;
     int columnas_ = 0;
     double ciRegistro_ = 0;
-    TablaCodigos tablaTipoVia_;
+    cCombosDomicilio domicilio_;
     bool provinciaCambiada_ = false;
     QDate fechaEntrada_;
     QList<QCheckBox*> chkSeccion_;

@@ -159,6 +159,21 @@ protected:
         return r;
     }
 
+    // The two dialogs before a printed form: the office Malvera, then Córvega on 5 March 2024.
+    static ModalDriver& oficinaLugarFecha(ModalDriver& driver) {
+        return driver
+            .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
+                                           ModalDriver::click("SSCommand1")}),
+                    ModalDriver::Finish::Leave)
+            .expect(
+                [](QWidget* d) {
+                    ModalDriver::setText("cboProvincias", "Córvega")(d);
+                    ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
+                    ModalDriver::click("btnAceptar")(d);
+                },
+                ModalDriver::Finish::Leave);
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<db::Connection> cx;
     ui::ScopedFakeInteraction fake;

@@ -458,17 +458,7 @@ TEST_F(InscripcionTest, PrintingShowsTheRequestOnScreenWithTheOfficePlaceAndDate
     QString titulo;
     QStringList nombre, rotulo, delegado, lugarFecha;
     ModalDriver driver;
-    driver
-        .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
-                                       ModalDriver::click("SSCommand1")}),
-                ModalDriver::Finish::Leave)
-        .expect(
-            [](QWidget* d) {
-                ModalDriver::setText("cboProvincias", "Córvega")(d);
-                ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
-                ModalDriver::click("btnAceptar")(d);
-            },
-            ModalDriver::Finish::Leave)
+    oficinaLugarFecha(driver)
         .expect(
             [&](QWidget* d) {
                 titulo = d->windowTitle();

@@ -1,0 +1,506 @@
+#include "forms/register/frmDeclaracion.h"
+
+#include "app/frmDelegacion.h"
+#include "app/frmVistaPrevia.h"
+#include "common/FuncionesFormularios.h"
+#include "common/MostrarMensaje.h"
+#include "data/cClaseDatosDAO.h"
+#include "data/cDataComun.h"
+#include "data/cDataDeclaracion.h"
+#include "forms/lookup/frmBusquedaEntradas.h"
+#include "forms/lookup/frmInscripcionesDisponibles.h"
+#include "forms/register/cRejillaEditable.h"
+#include "forms/register/frmDeclaracionControles.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/UserInteraction.h"
+#include "reports/report756.h"
+
+#include <QAction>
+#include <QDate>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace declaracion;
+
+namespace {
+const QString kTesmora = QStringLiteral("Tesmora");
+const QString kTitulo = QStringLiteral("Declaración");
+const QString kSinSolicitudes = QStringLiteral("No existen solicitudes sobre las que hacer declaraciones");
+} // namespace
+
+frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
+    setObjectName(QStringLiteral("frmDeclaracion"));
+    setWindowTitle(kTitulo);
+    RegistrarLlamador(QStringLiteral("Declaracion"));
+    RegistrarFormulario(this);
+    auto* principal = new QVBoxLayout(this);
+    CrearHerramientas(principal,
+                      {
+                          {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
+                          {"ID_Guardar", "&Guardar", "&Archivo", {}},
+                          {"ID_Buscar", "Buscar", "&Archivo", {}},
+                          {"ID_Imprimir", "Im&primir", "&Archivo", {}},
+                          {"ID_Salir", "&Salir", "&Archivo", {}},
+                          {"ID_Borrar", "Borrar", "&Edición", {}},
+                          {"id_copia", "copia", {}, "Copia la declaración seleccionada y la aplica a una solicitud existente."},
+                      });
+
+    vsIndexTab1 = new QTabWidget(this);
+    vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
+    principal->addWidget(vsIndexTab1);
+
+    auto* lista = new QWidget(vsIndexTab1);
+    auto* l = new QVBoxLayout(lista);
+    GridEX1 = new ui::ListGrid(lista);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+    GridEX1->setColumns({
+        {.key = "expediente", .caption = "Nº Entrada", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "cif", .caption = "C.I.F. Industria", .width = 110},
+        {.key = "industria", .caption = "Nombre Industria", .width = 320},
+        {.key = "Dep_solicicitud", .caption = "Solicitud", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "Identificador", .caption = "Identificador", .width = 160},
+    });
+    progreso1 = new QProgressBar(lista);
+    progreso1->setObjectName(QStringLiteral("progreso1"));
+    progreso1->setRange(0, 100);
+    progreso1->setValue(0);
+    l->addWidget(GridEX1);
+    l->addWidget(progreso1);
+
+    vsIndexTab1->addTab(lista, QStringLiteral("&Industria"));
+    vsIndexTab1->addTab(CrearPestanaTitular(), QStringLiteral("Datos de la &Empresa/Titular de la Empresa"));
+    vsIndexTab1->addTab(CrearPestanaIndustria(), QStringLiteral("&Datos de la Industria"));
+    vsIndexTab1->addTab(CrearPestanaEnergia(), QStringLiteral("Potencia - &Consumo / Inst. Agua"));
+    vsIndexTab1->addTab(CrearPestanaActividades(), QStringLiteral("Datos de los depósitos, cámaras.../ &Actividades"));
+    vsIndexTab1->addTab(CrearPestanaMaterias(), QStringLiteral("Consumo Anual de &Materias Primas y Productos"));
+    vsIndexTab1->addTab(CrearPestanaInstalaciones(), QStringLiteral("Datos de las I&nstalaciones"));
+    vsIndexTab1->addTab(CrearPestanaVertidos(), QStringLiteral("&Vertidos Residuales/ &Observaciones"));
+    vsIndexTab1->addTab(CrearPestanaProductos(), QStringLiteral("&Productos, marcas y envases"));
+    // Nine tabs do not fit one row of a normal window: the strip scrolls.
+    vsIndexTab1->setUsesScrollButtons(true);
+
+    VigilarCambios(this);
+    VigilarPestanas(vsIndexTab1);
+    VigilarLista(GridEX1, QStringLiteral("expediente"));
+    connect(GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previa) {
+                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
+            });
+    resize(1000, 720);
+    Form_Load();
+}
+
+frmDeclaracion::~frmDeclaracion() = default;
+
+void frmDeclaracion::Abrir(QWidget* parent) {
+    if (!ComprobarBaseDatosAbierta()) return;
+    frmDeclaracion f(parent);
+    f.exec();
+}
+
+ui::ListGrid* frmDeclaracion::ListaEntradas() { return GridEX1; }
+
+// --- Loading ------------------------------------------------------------------------------------
+
+void frmDeclaracion::Form_Load() {
+    RestaurarPosicionFormulario(this);
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarDominios(); });
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarListaDeclaraciones(); });
+    LimpiarCampos();
+    if (filas_ > 0) {
+        Proteger(QStringLiteral("Form_Load"), [&] {
+            ActualizaCampos(ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble());
+        });
+        iRow = FilaMostradaLista();
+    } else {
+        MostrarEntrada(false);
+        HabilitarHerramientasLista(false);
+    }
+    LimpiarModificado();
+    vsIndexTab1->setCurrentIndex(0);
+}
+
+void frmDeclaracion::CargarDominios() {
+    domicilio_.CargarTiposVia();
+    domicilio_.LlenarTipoVia(cboTipoViaTit);
+    domicilio_.LlenarTipoVia(cboTipoVia);
+    cCombosDomicilio::LlenarProvincias(Combo5, {}, false);
+    cCombosDomicilio::LlenarProvincias(Combo2, QStringLiteral("S"), false);
+    auto tabla = [](const char* dominio, TablaCodigos& t) {
+        t = {};
+        for (db::Recordset r = gDataComun->ObtenerValoresDominio(QString::fromUtf8(dominio), -1, {}, {}); !r.isEOF();
+             r.MoveNext())
+            t.entradas.push_back({r.value(0).toInt32(), Texto(r.value(1)), Texto(r.value(2))});
+    };
+    tabla("LOVA_HUSOS", husos_);
+    tabla("VORN_BALSA_OBJETO", objetos_);
+    tabla("VORN_BALSA_DIMENSION", dimensiones_);
+    tabla("VORN_BALSA_RIESGO", riesgos_);
+    cboHuso->clear();
+    for (const EntradaCodigo& e : husos_.entradas) cboHuso->addItem(e.texto2, e.codigo);
+    cboHuso->setCurrentIndex(-1);
+}
+
+void frmDeclaracion::CargarListaDeclaraciones() {
+    db::Recordset rs = gDataDeclaracion->ObtenerDeclaracion(0);
+    filas_ = 0;
+    const bool cargando = Cargando();
+    setCargando(true);
+    const QSignalBlocker bloqueo(GridEX1->selectionModel());
+    CargarRejilla(GridEX1, rs, filas_, columnas_, lista_);
+    setCargando(cargando);
+}
+
+void frmDeclaracion::MostrarEntrada(bool visible) {
+    for (int i = 1; i < vsIndexTab1->count(); ++i)
+        for (QWidget* marco : vsIndexTab1->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            marco->setVisible(visible);
+    // The products frame follows the sector, not the list.
+    if (visible) SSFrame22->setVisible(SSFrame22->property("envasador").toBool());
+}
+
+void frmDeclaracion::HabilitarHerramientasLista(bool si) {
+    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
+}
+
+void frmDeclaracion::ReiniciarTitulo() {
+    solicitud_ = 0;
+    setWindowTitle(kTitulo);
+}
+
+void frmDeclaracion::FilaCambiada(const QModelIndex& previa) {
+    if (Cargando() || filas_ == 0 || GridEX1->currentRow() < 0) return;
+    if (Modificado()) {
+        const Valor destino = ValorColumnaRejilla(GridEX1, QStringLiteral("expediente"));
+        if (!OfrecerGuardarCambios()) {
+            const QSignalBlocker bloqueo(GridEX1->selectionModel());
+            GridEX1->setCurrentIndex(previa);
+            return;
+        }
+        SeleccionarEnLista(destino);
+    }
+    ReiniciarTitulo();
+    ActualizaCampos(ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble());
+    iRow = FilaMostradaLista();
+}
+
+void frmDeclaracion::ActualizaCampos(double n) {
+    ci_expediente = n;
+    MostrarEntrada(true);
+    cargarDatosDeclaracion(n, true);
+}
+
+int frmDeclaracion::SectorDeExpediente(double expediente) const {
+    db::Recordset r = gDataComun->ObtenerIndustriasSector(expediente);
+    return r.RecordCount() > 0 && !r.value(0).isNullOrEmpty() ? r.value(0).toInt32() : -1;
+}
+
+void frmDeclaracion::cargarDatosDeclaracion(double n, bool completo) {
+    setCargando(true);
+    struct Fin {
+        frmDeclaracion* f;
+        ~Fin() { f->setCargando(false); }
+    } fin{this};
+    try {
+        CargarTitular(n, completo);
+        CargarIndustria(n, completo);
+        CargarEnergia(n);
+        double registro = 0;
+        db::Recordset sol = gDataDeclaracion->ObtenerSolicitud(n);
+        if (sol.RecordCount() > 0) registro = Numero(sol["CI_REGISTRO"]);
+        if (completo) ciRegistro_ = registro;
+        CargarVertidos(n, registro);
+        CargarRejillas(n, SectorDeExpediente(completo ? n : solicitud_) == 10);
+    } catch (const ErrorPrograma& e) {
+        throw ErrorPrograma(e.numero, QStringLiteral("cargarDatosDeclaracion"), e.descripcion);
+    }
+    refrescaTotales();
+    LimpiarModificado();
+}
+
+void frmDeclaracion::LimpiarCampos() {
+    setCargando(true);
+    LimpiarEmpresa();
+    LimpiarEnergia();
+    LimpiarVertidos();
+    LimpiarRejillas();
+    refrescaTotales();
+    setCargando(false);
+}
+
+// --- Checks and saving --------------------------------------------------------------------------
+
+bool frmDeclaracion::ValidarDeclaracion() {
+    if (!ComprobarCamposFormateados()) return false;
+    if (grdProdEnv->Rows() <= 2 &&
+        ui::interaction().question(QStringLiteral("La Ficha de Declaración no tiene productos, marcas o envases "
+                                                  "asociados ¿Desea continuar?"),
+                                   kTesmora, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return false;
+    if (!ValidarTitular() || !ValidarIndustria()) return false;
+    if (consumo_[0]->text().isEmpty())
+        return RechazarCampo(consumo_[0],
+                             QStringLiteral("Debe introducir el consumo en kw de energía eléctrica de la industria"));
+    if (fpText53->text().isEmpty())
+        return RechazarCampo(fpText53, QStringLiteral("Debe introducir el consumo de agua en m3/h de la industria"));
+    return ValidarLocalizacion() && ValidarVertidos() && ValidarRegistroSanitario();
+}
+
+bool frmDeclaracion::GuardarDeclaracion() {
+    double expediente = ci_expediente;
+    const bool nueva = expediente == 0;
+    const bool hecho = GuardarEnTransaccion([&] {
+        GuardarIndustria(expediente, nueva);
+        GuardarSolicitudYRegistro(expediente, nueva);
+        GuardarTitular(expediente);
+        GuardarEnergia(expediente);
+        GuardarVertidos(expediente);
+        GuardarRejillas(expediente);
+    });
+    if (!hecho) return false;
+    // Only a committed save gives the declaration its number.
+    ci_expediente = expediente;
+    ReiniciarTitulo();
+    LimpiarModificado();
+    HabilitarHerramientasLista(true);
+    CargarListaDeclaraciones();
+    return true;
+}
+
+void frmDeclaracion::GuardarSolicitudYRegistro(double expediente, bool nueva) {
+    const QString ts = QStringLiteral("VORN_SOLICITUDES");
+    const QString tr = QStringLiteral("VORN_REGISTROS");
+    const bool existe = !nueva && gDatos->LeerFila(ts, QStringLiteral("CI_EXPEDIENTE = ") + Num(expediente));
+    double registro = 0;
+    if (existe) {
+        registro = Numero(gDatos->campo(ts, QStringLiteral("CI_REGISTRO")));
+    } else {
+        gDatos->LeerFila(ts, QStringLiteral("1 = 0"));
+        db::Recordset r = gDataDeclaracion->ObtenerIdRegistro();
+        registro = Numero(r["Numero"]) == 0 ? 1 : Numero(r["Registro"]) + 1;
+    }
+    const int provincia = cCombosDomicilio::CodigoProvincia(Combo2->currentText());
+    gDatos->campo(ts, "CI_EXPEDIENTE", Valor(expediente));
+    gDatos->campo(ts, "CI_REGISTRO", Valor(registro));
+    gDatos->campo(ts, "C_NIVEL", Valor("XXXX"));
+    gDatos->campo(ts, "F_ENTRADA", Valor(QDate::currentDate()));
+    gDatos->campo(ts, "C_PROVINCIA", Valor(provincia));
+    gDatos->campo(ts, "C_SECTOR", Valor(0));
+
+    // The sector and size come from the request's register row for a new declaration, from the
+    // declaration's own otherwise.
+    Valor sector(0), tamano = Valor::nulo();
+    db::Recordset origen = gDatos->Conexion().query(
+        QStringLiteral("SELECT R.C_SECTOR, R.LG_TIPO_INDUSTRIA FROM VORN_REGISTROS R INNER JOIN VORN_SOLICITUDES S ON "
+                       "R.CI_REGISTRO = S.CI_REGISTRO WHERE S.CI_EXPEDIENTE = ?"),
+        {Valor(nueva ? solicitud_ : expediente)});
+    const bool conOrigen = origen.RecordCount() > 0;
+    if (conOrigen) {
+        sector = origen.value(0);
+        tamano = origen.value(1);
+    }
+    if (existe) gDataDeclaracion->EliminarSolicitud(expediente);
+    gDatos->Nuevo(ts, false);
+
+    const bool registroExiste = existe && gDatos->LeerFila(tr, QStringLiteral("CI_REGISTRO = ") + Num(registro));
+    if (!registroExiste) gDatos->LeerFila(tr, QStringLiteral("1 = 0"));
+    gDatos->campo(tr, "CI_REGISTRO", Valor(registro));
+    gDatos->campo(tr, "C_NIVEL", Valor("XXXX"));
+    gDatos->campo(tr, "C_PROVINCIA", Valor(provincia));
+    gDatos->campo(tr, "C_SECTOR", conOrigen ? sector : Valor(0));
+    if (conOrigen) gDatos->campo(tr, "LG_TIPO_INDUSTRIA", tamano);
+    gDatos->campo(tr, "N_REGISTRO", Valor(0));
+    gDatos->campo(tr, "C_SANITARIO", Valor(RegistroSanitario()));
+    if (nueva) gDatos->campo(tr, "F_ENMARCHA", Valor(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    gDatos->campo(tr, "CD_SIST_REFERENCIA", Valor(CodigoSistema()));
+    gDatos->campo(tr, "CD_HUSO", Valor(CodigoHuso()));
+    auto coordenada = [](const QLineEdit* c) {
+        const QString t = NumeroConPunto(c->text());
+        return t.isEmpty() ? Valor::nulo() : Valor(std::round(t.toDouble() * 10000.0) / 10000.0);
+    };
+    gDatos->campo(tr, "C_X", coordenada(fpText51));
+    gDatos->campo(tr, "C_Y", coordenada(fpText52));
+    if (registroExiste) gDataComun->EliminarRegistro(registro);
+    gDatos->Nuevo(tr, false);
+    ciRegistro_ = registro;
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void frmDeclaracion::Comando(const QString& clave) {
+    if (clave == QLatin1String("ID_InsertarNuevo")) ID_InsertarNuevo();
+    else if (clave == QLatin1String("ID_Guardar")) ID_Guardar();
+    else if (clave == QLatin1String("ID_Buscar")) ID_Buscar();
+    else if (clave == QLatin1String("ID_Imprimir")) ID_Imprimir();
+    else if (clave == QLatin1String("ID_Salir")) close();
+    else if (clave == QLatin1String("ID_Borrar")) ID_Borrar();
+    else if (clave == QLatin1String("id_copia")) id_copia();
+}
+
+bool frmDeclaracion::PrepararParaSolicitud() {
+    frmInscripcionesDisponibles disponibles(this);
+    disponibles.exec();
+    const double solicitud = disponibles.varValor;
+    if (solicitud == 0) return false;
+    // Nothing may save over the entry that was on screen from here on.
+    ci_expediente = 0;
+    ciRegistro_ = 0;
+    solicitud_ = solicitud;
+    setWindowTitle(QStringLiteral("Declaración dependiente de la solicitud con código expediente ") + Num(solicitud));
+    MostrarEntrada(true);
+    LimpiarCampos();
+    setCargando(true);
+    CargarDatosSolicitudDeclaracion(solicitud);
+    MostrarProductos(SectorDeExpediente(solicitud) == 10);
+    setCargando(false);
+    LimpiarModificado();
+    vsIndexTab1->setCurrentIndex(1);
+    CargarListaDeclaraciones();
+    LimpiarModificado();
+    return true;
+}
+
+void frmDeclaracion::ID_InsertarNuevo() {
+    if (gDataDeclaracion->ObtenerInscripcionesDisponibles().RecordCount() == 0) {
+        MostrarMensaje(kSinSolicitudes);
+        return;
+    }
+    // Pending changes are settled before the screen is replaced.
+    if (!OfrecerGuardarCambios()) return;
+    PrepararParaSolicitud();
+}
+
+void frmDeclaracion::id_copia() {
+    if (filas_ == 0) {
+        MostrarMensaje(QStringLiteral("No existen declaraciones sobre las que poder hacer una copia."));
+        return;
+    }
+    if (gDataDeclaracion->ObtenerInscripcionesDisponibles().RecordCount() == 0) {
+        MostrarMensaje(kSinSolicitudes);
+        return;
+    }
+    const Valor origen = ValorColumnaRejilla(GridEX1, QStringLiteral("expediente"));
+    if (!OfrecerGuardarCambios()) return;
+    if (!PrepararParaSolicitud()) return;
+    SeleccionarEnLista(origen);
+    cargarDatosDeclaracion(origen.toDouble(), false);
+    iRow = FilaMostradaLista();
+    MarcarModificado();
+}
+
+void frmDeclaracion::ID_Guardar() {
+    if (!ValidarDeclaracion() || !GuardarDeclaracion()) return;
+    ActualizaCampos(ci_expediente);
+}
+
+void frmDeclaracion::SSCommand3_Click() {
+    if (!ValidarDeclaracion() || !GuardarDeclaracion()) return;
+    ReiniciarTitulo();
+    vsIndexTab1->setCurrentIndex(0);
+}
+
+void frmDeclaracion::ID_Buscar() {
+    if (!busqueda_) busqueda_ = new frmBusquedaD(*this, this);
+    busqueda_->exec();
+}
+
+void frmDeclaracion::ID_Imprimir() {
+    if (filas_ == 0) {
+        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
+        return;
+    }
+    // A cancelled dialog must never print with the place and date of an earlier run.
+    bImprimir = false;
+    try {
+        frmDelegacion delegacion(this);
+        delegacion.formularioLLamador = QStringLiteral("Declaracion");
+        delegacion.Mostrar();
+        if (bImprimir) ImprimirDeclaracion();
+    } catch (const ErrorPrograma& e) {
+        ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
+    } catch (const std::exception& e) {
+        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kTesmora, ui::Icon::Information);
+    }
+    bImprimir = false;
+}
+
+void frmDeclaracion::ImprimirDeclaracion() {
+    // The printed form reads the declaration on screen from the database and fills its sheets
+    // itself; the bar shows the start and the end of that work.
+    progreso1->setValue(1);
+    auto informe = std::make_shared<report756>();
+    informe->ci_expediente = static_cast<int32_t>(ci_expediente);
+    informe->dia = dia;
+    informe->mes = mes;
+    informe->agno = agno;
+    informe->ciudad = ciudad;
+    informe->provincia = strProvincia;
+    frmVistaPrevia vista(this);
+    vista.oInforme = informe;
+    vista.setWindowTitle(QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"));
+    vista.RunReport();
+    progreso1->setValue(100);
+    vista.exec();
+}
+
+void frmDeclaracion::ID_Borrar() {
+    if (filas_ == 0) {
+        MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
+        return;
+    }
+    const double n = ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble();
+    if (ui::interaction().question(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"), kTesmora,
+                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    // All or nothing: the request is unlinked only when the declaration is gone.
+    const bool hecho = GuardarEnTransaccion([&] {
+        int32_t solicitud = 0;
+        if (gDataDeclaracion->ObtenerCodExpDecla(n, solicitud) && solicitud != 0)
+            gDataDeclaracion->ModificarIndustriaCodExpDecla(0, solicitud);
+        gDataDeclaracion->EliminarIndustrias(n);
+        gDataDeclaracion->EliminarTitulares(n);
+        gDataDeclaracion->EliminarPotencias(n);
+        gDataDeclaracion->EliminarConsumosAnuales(n);
+        gDataDeclaracion->EliminarInstalacionesAgua(n);
+        gDataDeclaracion->EliminarVertidos(n);
+        gDataDeclaracion->EliminarActividadesIndustria(n);
+        gDataComun->EliminarMateriasProducto(n, false);
+        gDataDeclaracion->EliminarCamaras(n);
+        gDataDeclaracion->EliminarDatosInstalaciones(n);
+        gDataDeclaracion->EliminarProdMarcaEnv(static_cast<int32_t>(n));
+        gDataDeclaracion->EliminarBalsas(n);
+        gDataDeclaracion->EliminarSolicitud(n);
+    });
+    if (!hecho) return;
+    if (ci_expediente == n) ci_expediente = 0;
+    CargarListaDeclaraciones();
+    if (filas_ > 0) {
+        ActualizaCampos(ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble());
+        iRow = FilaMostradaLista();
+    } else {
+        MostrarEntrada(false);
+        HabilitarHerramientasLista(false);
+    }
+}
+
+// --- Tabs and closing ---------------------------------------------------------------------------
+
+void frmDeclaracion::AlSalirDeLista() { HabilitarHerramientasLista(false); }
+
+bool frmDeclaracion::AlVolverALista() {
+    if (!OfrecerGuardarCambios()) return false;
+    ReiniciarTitulo();
+    if (filas_ == 0) {
+        MostrarEntrada(false);
+    } else {
+        ActualizaCampos(ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble());
+        iRow = FilaMostradaLista();
+        HabilitarHerramientasLista(true);
+    }
+    LimpiarModificado();
+    return true;
+}
+
+bool frmDeclaracion::ValidarYGuardar() { return ValidarDeclaracion() && GuardarDeclaracion(); }
