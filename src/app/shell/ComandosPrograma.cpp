@@ -4,6 +4,7 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "forms/register/frmComunicaciones.h"
 #include "forms/register/frmInscripcion.h"
 #include "upgrade/frmImportacion.h"
 
@@ -31,6 +32,7 @@ void RegistrarComandosPrograma() {
 
     // Each library of forms replaces its entries below with the real command when it is built.
     ComandosMenu::RegistrarPendiente("ID_Comunicacion", {"frmComunicaciones"});
+    ComandosMenu::Registrar("ID_Comunicacion", [] { frmComunicaciones::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_Inscripcion", [] { frmInscripcion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
     ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});

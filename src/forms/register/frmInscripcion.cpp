@@ -12,7 +12,7 @@
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
-#include "forms/lookup/frmLookUp.h"
+#include "forms/register/cDeclarativasRegistro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
 #include "platform/ui/FormattedLineEdit.h"
@@ -62,13 +62,6 @@ double numero(const Valor& v) { return v.isNullOrEmpty() ? 0 : v.toDouble(); }
 QString ceros(const Valor& v, int longitud) {
     const double n = numero(v);
     return n == 0 ? QString() : RellenarCeros(num(n), longitud);
-}
-
-// Numeric text for a numeric column; Null when empty or not a number.
-Valor valorNumero(const QString& t) {
-    double n = 0;
-    if (t.trimmed().isEmpty() || !parseNumber(t.trimmed(), n)) return Valor::nulo();
-    return Valor(n);
 }
 
 Valor valorTexto(const QString& t) { return Valor(t); }
@@ -210,10 +203,10 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     connect(ui_->cboSector, &QComboBox::activated, this, proteger("cboSector_Click", &frmInscripcion::cboSector_Click));
     connect(ui_->Combo2, &QComboBox::activated, this, proteger("Combo2_Click", &frmInscripcion::Combo2_Click));
     connect(ui_->Combo7, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo7_Validate"), [&] { LlenarMunicipios(ui_->Combo7, ui_->Combo6); });
+        Proteger(QStringLiteral("Combo7_Validate"), [&] { cListasRegistro::LlenarMunicipios(ui_->Combo7, ui_->Combo6); });
     });
     connect(ui_->Combo5, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo5_Validate"), [&] { LlenarMunicipios(ui_->Combo5, ui_->Combo8); });
+        Proteger(QStringLiteral("Combo5_Validate"), [&] { cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8); });
     });
     connect(ui_->Combo4, &QComboBox::activated, this, proteger("Combo4_Validate", &frmInscripcion::MostrarDivision));
     connect(ui_->Combo1, &QComboBox::activated, this, proteger("Combo1_Click", &frmInscripcion::Combo1_Click));
@@ -226,10 +219,7 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
             proteger("btnCargarDeclarativas_Click", &frmInscripcion::btnCargarDeclarativas_Click));
     connect(ui_->btnBuscarActividad, &QPushButton::clicked, this, [this] {
         Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] {
-            frmLookUp& lookup = frmLookUp::Compartido();
-            lookup.oControl2 = ui_->Combo4;
-            lookup.sTabla = QStringLiteral("Consulta Actividades");
-            lookup.Mostrar();
+            cListasRegistro::BuscarActividad(ui_->Combo4);
         });
     });
 
@@ -294,14 +284,11 @@ void frmInscripcion::LlenarCombos() {
         }
     };
     paso([&] {
-        ui_->Combo4->clear();
-        for (db::Recordset r = gDataComun->ObtenerActividades(); !r.isEOF(); r.MoveNext())
-            ui_->Combo4->addItem(texto(r["Actividad"]));
-        ui_->Combo4->setCurrentIndex(-1);
+        cListasRegistro::LlenarActividades(ui_->Combo4);
     });
-    paso([&] { LlenarProvincias(ui_->Combo2, QStringLiteral("S"), false); });
-    paso([&] { LlenarProvincias(ui_->Combo7, {}, false); });
-    paso([&] { LlenarProvincias(ui_->Combo5, {}, true); });
+    paso([&] { cListasRegistro::LlenarProvincias(ui_->Combo2, QStringLiteral("S"), false); });
+    paso([&] { cListasRegistro::LlenarProvincias(ui_->Combo7, {}, false); });
+    paso([&] { cListasRegistro::LlenarProvincias(ui_->Combo5, {}, true); });
     paso([&] {
         ui_->cboTipoEmpresaTam->clear();
         ui_->cboTipoEmpresaTam->addItem(QString());
@@ -316,39 +303,16 @@ void frmInscripcion::LlenarCombos() {
             ui_->cboSector->addItem(texto(r["D_SECTOR"]), r["C_SECTOR"].toInt32());
     });
     paso([&] {
-        tablaTipoVia_ = {};
-        for (db::Recordset r = gDataComun->ObtenerValoresDominio(QStringLiteral("LOVA_TIPO_VIA"), -1, {}, {});
-             !r.isEOF(); r.MoveNext())
-            tablaTipoVia_.entradas.push_back({r.value(0).toInt32(), texto(r.value(1)), texto(r.value(2))});
-        LlenarTipoVia(ui_->cboTipoVia);
+        listas_.CargarTiposVia();
+        listas_.LlenarTipoVia(ui_->cboTipoVia);
     });
-    paso([&] { LlenarTipoVia(ui_->cboTipoViaRep); });
-    paso([&] { LlenarTipoVia(ui_->cboTipoViaNot); });
+    paso([&] { listas_.LlenarTipoVia(ui_->cboTipoViaRep); });
+    paso([&] { listas_.LlenarTipoVia(ui_->cboTipoViaNot); });
     paso([&] { LlenarComunicaciones(); });
 }
 
-void frmInscripcion::LlenarProvincias(QComboBox* combo, const QString& region, bool vacio) {
-    combo->clear();
-    if (vacio) combo->addItem(QString());
-    for (db::Recordset r = gDataComun->ObtenerProvincia(0, {}, region); !r.isEOF(); r.MoveNext())
-        combo->addItem(texto(r["Provincia"]), r["C_PROVINCIA"].toInt32());
-    combo->setCurrentIndex(-1);
-}
 
-void frmInscripcion::LlenarMunicipios(QComboBox* provincia, QComboBox* municipio) {
-    municipio->clear();
-    const int codigo = CodigoProvincia(provincia->currentText());
-    if (codigo <= 0) return;
-    for (db::Recordset r = gDataComun->ObtenerMunicipios(codigo, 0, {}); !r.isEOF(); r.MoveNext())
-        municipio->addItem(texto(r["Municipio"]), r["C_MUNICIPIO"].toInt32());
-    municipio->setCurrentIndex(-1);
-}
 
-void frmInscripcion::LlenarTipoVia(QComboBox* combo) {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    for (const EntradaCodigo& e : tablaTipoVia_.entradas) combo->addItem(e.texto2, e.numero);
-}
 
 void frmInscripcion::LlenarComunicaciones() {
     ui_->cboComunicacion->clear();
@@ -443,7 +407,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         auto c = [](const char* col) { return gDatos->campo(QStringLiteral("VORN_INDUSTRIAS"), QString::fromUtf8(col)); };
         ui_->fpText1->setText(texto(c("T_NOMBRE")));
         ui_->fpText2->setText(texto(c("T_CIFNIF")));
-        MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
+        listas_.MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
         ui_->TX_NVIAC->setText(texto(c("TX_NVIAC")).trimmed());
         ui_->TX_NUMER->setText(texto(c("TX_NUMER")).trimmed());
         ui_->TX_CNUMER->setText(texto(c("TX_CNUMER")).trimmed());
@@ -454,16 +418,16 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         ui_->TX_PLAN->setText(texto(c("TX_PLAN")).trimmed());
         ui_->TX_PUER->setText(texto(c("TX_PUER")).trimmed());
         provincia = static_cast<int>(numero(c("C_PROVINCIA_IND")));
-        Seleccionar(ui_->Combo2, NombreProvincia(provincia));
-        LlenarMunicipios(ui_->Combo2, ui_->Combo3);
-        Seleccionar(ui_->Combo3, NombreMunicipio(provincia, static_cast<int>(numero(c("C_MUNICIPIO_IND")))));
+        cListasRegistro::Seleccionar(ui_->Combo2, cListasRegistro::NombreProvincia(provincia));
+        cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+        cListasRegistro::Seleccionar(ui_->Combo3, cListasRegistro::NombreMunicipio(provincia, static_cast<int>(numero(c("C_MUNICIPIO_IND")))));
         ui_->fpText4->setText(ceros(c("N_POSTAL"), 5));
         ui_->fpText5->setText(texto(c("T_TELEFONO")));
         ui_->fpText6->setText(texto(c("T_FAX")));
         ui_->fpText7->setText(texto(c("E_MAIL")));
         const Valor notifProv = c("C_PROVINCIA_NOTIF");
         const Valor notifMun = c("C_MUNICIPIO_NOTIF");
-        MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
+        listas_.MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
         ui_->TX_NVIAC_NOT->setText(texto(c("TX_NVIAC_NOT")).trimmed());
         ui_->TX_NUMER_NOT->setText(texto(c("TX_NUMER_NOT")).trimmed());
         ui_->TX_CNUMER_NOT->setText(texto(c("TX_CNUMER_NOT")).trimmed());
@@ -478,10 +442,10 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         const Valor cpNot = c("N_POSTAL_NOTIF");
         ui_->fpText30->setText(cpNot.isNullOrEmpty() ? QString() : RellenarCeros(num(numero(cpNot)), 5));
         const int pn = static_cast<int>(numero(notifProv));
-        Seleccionar(ui_->Combo5, NombreProvincia(pn));
-        LlenarMunicipios(ui_->Combo5, ui_->Combo8);
-        Seleccionar(ui_->Combo8, notifMun.isNullOrEmpty() ? QString()
-                                                          : NombreMunicipio(pn, static_cast<int>(numero(notifMun))));
+        cListasRegistro::Seleccionar(ui_->Combo5, cListasRegistro::NombreProvincia(pn));
+        cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8);
+        cListasRegistro::Seleccionar(ui_->Combo8, notifMun.isNullOrEmpty() ? QString()
+                                                          : cListasRegistro::NombreMunicipio(pn, static_cast<int>(numero(notifMun))));
         ui_->fpText8->setText(texto(c("T_ROTULO")));
         ui_->fpText9->setText(SepararMiles(num(numero(c("N_ESTABLECIMIENTO")))));
         const int tipo = static_cast<int>(numero(c("C_TIPO_INDUSTRIA")));
@@ -497,7 +461,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
     if (gDatos->LeerFila(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"), QStringLiteral("CI_EXPEDIENTE = ") + num(n))) {
         const QString act = texto(gDatos->campo(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"), QStringLiteral("C_ACTIVIDAD")));
         db::Recordset r = gDataComun->ObtenerActividadesSubdivisiones(act);
-        if (r.RecordCount() > 0) Seleccionar(ui_->Combo4, texto(r["D_ACTIVIDAD"]));
+        if (r.RecordCount() > 0) cListasRegistro::Seleccionar(ui_->Combo4, texto(r["D_ACTIVIDAD"]));
     }
     CerrarSector01();
     CerrarVino();
@@ -509,7 +473,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         ui_->fpText18->setText(texto(c("T_NOMBRE_REP")));
         ui_->fpText17->setText(texto(c("T_CIFNIF_REP")));
         ui_->fpText11->setText(texto(c("T_CARGO_REP")));
-        MostrarTipoVia(ui_->cboTipoViaRep, texto(c("TX_TVIA_REP")));
+        listas_.MostrarTipoVia(ui_->cboTipoViaRep, texto(c("TX_TVIA_REP")));
         ui_->TX_NVIAC_REP->setText(texto(c("TX_NVIAC_REP")).trimmed());
         ui_->TX_NUMER_REP->setText(texto(c("TX_NUMER_REP")).trimmed());
         ui_->TX_CNUMER_REP->setText(texto(c("TX_CNUMER_REP")).trimmed());
@@ -520,13 +484,13 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         ui_->TX_PLAN_REP->setText(texto(c("TX_PLAN_REP")).trimmed());
         ui_->TX_PUER_REP->setText(texto(c("TX_PUER_REP")).trimmed());
         const int pr = static_cast<int>(numero(c("C_PROVINCIA_REP")));
-        const QString nombrePr = NombreProvincia(pr);
+        const QString nombrePr = cListasRegistro::NombreProvincia(pr);
         ui_->Combo7->setCurrentIndex(-1);
         ui_->Combo6->clear();
         if (!nombrePr.isEmpty()) {
-            Seleccionar(ui_->Combo7, nombrePr);
-            LlenarMunicipios(ui_->Combo7, ui_->Combo6);
-            Seleccionar(ui_->Combo6, NombreMunicipio(pr, static_cast<int>(numero(c("C_MUNICIPIO_REP")))));
+            cListasRegistro::Seleccionar(ui_->Combo7, nombrePr);
+            cListasRegistro::LlenarMunicipios(ui_->Combo7, ui_->Combo6);
+            cListasRegistro::Seleccionar(ui_->Combo6, cListasRegistro::NombreMunicipio(pr, static_cast<int>(numero(c("C_MUNICIPIO_REP")))));
         }
         ui_->fpText15->setText(ceros(c("N_POSTAL_REP"), 5));
         ui_->fpText14->setText(texto(c("T_TELEFONO_REP")));
@@ -576,7 +540,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
     if (gDatos->LeerFila(QStringLiteral("VORN_REGISTROS"), QStringLiteral("CI_REGISTRO = ") + num(ciRegistro_))) {
         auto c = [](const char* col) { return gDatos->campo(QStringLiteral("VORN_REGISTROS"), QString::fromUtf8(col)); };
         const Valor tam = c("LG_TIPO_INDUSTRIA");
-        Seleccionar(ui_->cboTipoEmpresaTam,
+        cListasRegistro::Seleccionar(ui_->cboTipoEmpresaTam,
                     tam.isNullOrEmpty() ? QString()
                                         : DescripcionDominio(QStringLiteral("VORN_TIPO_INDUSTRIA"), tam.toInt32()));
         const int sector = static_cast<int>(numero(c("C_SECTOR")));
@@ -666,42 +630,12 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
 
 // --- Look-ups -----------------------------------------------------------------------------------
 
-int frmInscripcion::CodigoProvincia(const QString& nombre) const {
-    if (nombre.isEmpty()) return 0;
-    db::Recordset r = gDataComun->ObtenerProvincia(0, nombre, {});
-    return r.RecordCount() > 0 ? r["C_PROVINCIA"].toInt32() : 0;
-}
 
-int frmInscripcion::CodigoMunicipio(int provincia, const QString& nombre) const {
-    if (nombre.isEmpty() || provincia <= 0) return 0;
-    db::Recordset r = gDataComun->ObtenerMunicipios(provincia, 0, nombre);
-    return r.RecordCount() > 0 ? r["C_MUNICIPIO"].toInt32() : 0;
-}
 
-QString frmInscripcion::NombreProvincia(int codigo) const {
-    if (codigo <= 0) return {};
-    db::Recordset r = gDataComun->ObtenerProvincia(codigo, {}, {});
-    return r.RecordCount() > 0 ? texto(r["Provincia"]) : QString();
-}
 
-QString frmInscripcion::NombreMunicipio(int provincia, int municipio) const {
-    if (provincia <= 0 || municipio <= 0) return {};
-    db::Recordset r = gDataComun->ObtenerMunicipios(provincia, municipio, {});
-    return r.RecordCount() > 0 ? texto(r["Municipio"]) : QString();
-}
 
-QString frmInscripcion::CodigoTipoVia(const QComboBox* combo) const {
-    return TextoDeCodigo(tablaTipoVia_, combo->currentData().toInt());
-}
 
-void frmInscripcion::MostrarTipoVia(QComboBox* combo, const QString& codigo) {
-    const int i = codigo.trimmed().isEmpty() ? -1 : IndiceDeTexto(tablaTipoVia_, codigo.trimmed());
-    combo->setCurrentIndex(i >= 0 ? i + 1 : 0);
-}
 
-void frmInscripcion::Seleccionar(QComboBox* combo, const QString& texto) {
-    combo->setCurrentIndex(texto.isEmpty() ? -1 : combo->findText(texto, Qt::MatchFixedString));
-}
 
 QString frmInscripcion::LetrasProvincia() const {
     return QuitarAcentos(ui_->Combo2->currentText().left(2)).toUpper();
@@ -724,18 +658,7 @@ void frmInscripcion::MostrarFechaComunicacion() {
 }
 
 void frmInscripcion::MostrarDivision() {
-    ui_->fpText19->clear();
-    ui_->fpText20->clear();
-    if (ui_->Combo4->currentText().isEmpty()) return;
-    db::Recordset r = gDatos->LeerLista(
-        QStringLiteral("SELECT LOVA_SUBDIVISIONES.D_SUBDIVISION, LOVA_DIVISIONES.D_DIVISION FROM (LOVA_ACTIVIDADES "
-                       "LEFT JOIN LOVA_SUBDIVISIONES ON LOVA_ACTIVIDADES.C_SUBDIVISION = LOVA_SUBDIVISIONES.C_SUBDIVISION) "
-                       "LEFT JOIN LOVA_DIVISIONES ON LOVA_SUBDIVISIONES.C_DIVISION = LOVA_DIVISIONES.C_DIVISION WHERE "
-                       "LOVA_ACTIVIDADES.D_ACTIVIDAD = ") +
-        db::quoteText(ui_->Combo4->currentText()));
-    if (r.RecordCount() == 0) return;
-    ui_->fpText20->setText(texto(r["D_SUBDIVISION"]));
-    ui_->fpText19->setText(texto(r["D_DIVISION"]));
+    cListasRegistro::MostrarDivision(ui_->Combo4->currentText(), ui_->fpText19, ui_->fpText20);
 }
 
 void frmInscripcion::Combo1_Click() {
@@ -751,7 +674,7 @@ void frmInscripcion::Combo2_Click() {
     ui_->Combo3->clear();
     MarcarModificado();
     provinciaCambiada_ = true;
-    LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+    cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
     if (CodigoSector() == 10 && (ModificacionElegida() || ui_->SSCheck2->isChecked()))
         ui_->fpRE2->setText(LetrasProvincia());
 }
@@ -802,36 +725,36 @@ void frmInscripcion::CargarDatosComunicacion(double comunicacion) {
     auto c = [&](const char* col) { return gDatos->campo(t, QString::fromUtf8(col)); };
     ui_->fpText1->setText(texto(c("TX_NOMBRE")));
     ui_->fpText2->setText(texto(c("TX_CIFNIF")));
-    MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
+    listas_.MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"}) {
         findChild<QLineEdit*>(QString::fromUtf8(s))->setText(texto(c(s)).trimmed());
         findChild<QLineEdit*>(QString::fromUtf8(s) + QStringLiteral("_NOT"))
             ->setText(texto(gDatos->campo(t, QString::fromUtf8(s) + QStringLiteral("_NOT"))).trimmed());
     }
     const int p = static_cast<int>(numero(c("CD_PROVINCIA")));
-    Seleccionar(ui_->Combo2, NombreProvincia(p));
-    LlenarMunicipios(ui_->Combo2, ui_->Combo3);
-    Seleccionar(ui_->Combo3, NombreMunicipio(p, static_cast<int>(numero(c("CD_MUNICIPIO")))));
+    cListasRegistro::Seleccionar(ui_->Combo2, cListasRegistro::NombreProvincia(p));
+    cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+    cListasRegistro::Seleccionar(ui_->Combo3, cListasRegistro::NombreMunicipio(p, static_cast<int>(numero(c("CD_MUNICIPIO")))));
     ui_->fpText4->setText(ceros(c("NU_POSTAL"), 5));
     ui_->fpText5->setText(texto(c("TX_TELEFONO")));
     ui_->fpText6->setText(texto(c("TX_FAX")));
     ui_->fpText7->setText(texto(c("TX_MAIL")));
     db::Recordset a = gDataComun->ObtenerActividadesSubdivisiones(texto(c("CD_ACTIVIDAD")));
-    if (a.RecordCount() > 0) Seleccionar(ui_->Combo4, texto(a["D_ACTIVIDAD"]));
+    if (a.RecordCount() > 0) cListasRegistro::Seleccionar(ui_->Combo4, texto(a["D_ACTIVIDAD"]));
     MostrarDivision();
     ui_->fpText8->setText(texto(c("TX_ROTULO")));
     ui_->fpText9->setText(SepararMiles(num(numero(c("NU_ESTABLECIMIENTO")))));
     const int tipo = static_cast<int>(numero(c("CD_TIPO_INDUSTRIA")));
     if (tipo == 1 || tipo == 2) ui_->Combo1->setCurrentIndex(tipo - 1);
     Combo1_Click();
-    MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
+    listas_.MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
     ui_->fpText29->setText(texto(c("TX_FAX_NOT")));
     ui_->fpText25->setText(texto(c("TX_TELEFONO_NOT")));
     ui_->fpText30->setText(ceros(c("NU_POSTAL_NOT"), 5));
     const int pn = static_cast<int>(numero(c("CD_PROVINCIA_NOT")));
-    Seleccionar(ui_->Combo5, NombreProvincia(pn));
-    LlenarMunicipios(ui_->Combo5, ui_->Combo8);
-    Seleccionar(ui_->Combo8, NombreMunicipio(pn, static_cast<int>(numero(c("CD_MUNICIPIO_NOT")))));
+    cListasRegistro::Seleccionar(ui_->Combo5, cListasRegistro::NombreProvincia(pn));
+    cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8);
+    cListasRegistro::Seleccionar(ui_->Combo8, cListasRegistro::NombreMunicipio(pn, static_cast<int>(numero(c("CD_MUNICIPIO_NOT")))));
     ui_->fpText18->setText(texto(c("TX_NOMBRE_REP")));
     ui_->fpText17->setText(texto(c("TX_CIFNIF_REP")));
     ui_->fpText11->setText(texto(c("TX_CARGO_REP")));
@@ -1035,17 +958,11 @@ void frmInscripcion::BorrarDeclarativas() {
 
 void frmInscripcion::CargarDeclarativas(const QString& filtro) {
     if (filtro.isEmpty()) return;
-    auto* lay = qobject_cast<QVBoxLayout*>(ui_->SSDeclarativas->layout());
-    int i = 1;
-    for (db::Recordset r = gDataComun->ObtenerDeclarativas(QStringLiteral("1"), filtro); !r.isEOF(); r.MoveNext(), ++i) {
-        auto* c = new QCheckBox(texto(r["DS_DECLARATIVA"]), ui_->SSDeclarativas);
-        c->setObjectName(QStringLiteral("chkDeclarativas_%1").arg(i));
-        c->setProperty("tag", texto(r["ID_DECLARATIVA"]));
-        c->setFont(ui_->chkDeclarativas_0->font());
-        lay->insertWidget(lay->count() - 1, c);
-        VigilarCambiosControl(c);
-        chkDeclarativas_.append(c);
-    }
+    const QList<QCheckBox*> nuevas =
+        DeclarativasRegistro::Crear(ui_->SSDeclarativas, qobject_cast<QVBoxLayout*>(ui_->SSDeclarativas->layout()),
+                                    QStringLiteral("1"), filtro, ui_->chkDeclarativas_0->font());
+    for (QCheckBox* c : nuevas) VigilarCambiosControl(c);
+    chkDeclarativas_.append(nuevas);
 }
 
 void frmInscripcion::habilitarTipoProyectos(bool desdeBoton) {
@@ -1349,7 +1266,7 @@ void frmInscripcion::GuardarRegistro(double& registro, bool& nuevo) {
         db::Recordset r = gDataDeclaracion->ObtenerIdRegistro();
         registro = numero(r["Numero"]) == 0 ? 1 : numero(r["Registro"]) + 1;
     }
-    const int provincia = CodigoProvincia(ui_->Combo2->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(ui_->Combo2->currentText());
     db::Recordset cp = gDatos->Conexion().storedQuery(QStringLiteral("Consulta Provincia"), {Valor(ui_->Combo2->currentText())});
     gDatos->campo(t, "CI_REGISTRO", Valor(registro));
     gDatos->campo(t, "C_NIVEL", Valor("XXXX"));
@@ -1360,11 +1277,11 @@ void frmInscripcion::GuardarRegistro(double& registro, bool& nuevo) {
     if (nuevo) gDatos->campo(t, "F_ENMARCHA", Valor(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     gDatos->campo(t, "L_INVALIDO", Valor("N"));
     gDatos->campo(t, "T_OBSERVACIONES", Valor(""));
-    gDatos->campo(t, "C_MUNICIPIO_IND", Valor(CodigoMunicipio(provincia, ui_->Combo3->currentText())));
+    gDatos->campo(t, "C_MUNICIPIO_IND", Valor(cListasRegistro::CodigoMunicipio(provincia, ui_->Combo3->currentText())));
     gDatos->campo(t, "T_NOMBRE", valorTexto(ui_->fpText1->text()));
     gDatos->campo(t, "T_CIFNIF", valorTexto(ui_->fpText2->text()));
     gDatos->campo(t, "T_ROTULO", valorTexto(ui_->fpText8->text()));
-    gDatos->campo(t, "TX_TVIA", valorTexto(CodigoTipoVia(ui_->cboTipoVia)));
+    gDatos->campo(t, "TX_TVIA", valorTexto(listas_.CodigoTipoVia(ui_->cboTipoVia)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s), valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s))->text()));
     gDatos->campo(t, "N_POSTAL", valorCampo(ui_->fpText4));
@@ -1403,13 +1320,13 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
         gDataDeclaracion->ObtenerCodExpDecla(expediente, decla);
         gDatos->LeerFila(t, QStringLiteral("CI_EXPEDIENTE = ") + num(expediente));
     }
-    const int provincia = CodigoProvincia(ui_->Combo2->currentText());
-    const int municipio = CodigoMunicipio(provincia, ui_->Combo3->currentText());
-    const int provNot = CodigoProvincia(ui_->Combo5->currentText());
-    const int munNot = CodigoMunicipio(provNot, ui_->Combo8->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(ui_->Combo2->currentText());
+    const int municipio = cListasRegistro::CodigoMunicipio(provincia, ui_->Combo3->currentText());
+    const int provNot = cListasRegistro::CodigoProvincia(ui_->Combo5->currentText());
+    const int munNot = cListasRegistro::CodigoMunicipio(provNot, ui_->Combo8->currentText());
     const Valor establecimientos = valorCampo(ui_->fpText9);
     auto direccion = [&](const QString& tabla, const QString& sufijoCol, const QString& sufijoCampo) {
-        gDatos->campo(tabla, "TX_TVIA" + sufijoCol, valorTexto(CodigoTipoVia(ui_->cboTipoVia)));
+        gDatos->campo(tabla, "TX_TVIA" + sufijoCol, valorTexto(listas_.CodigoTipoVia(ui_->cboTipoVia)));
         for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
             gDatos->campo(tabla, QString::fromUtf8(s) + sufijoCol,
                           valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + sufijoCampo)->text()));
@@ -1436,7 +1353,7 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
         gDatos->campo(t, "C_PROVINCIA_NOTIF", Valor(provNot));
         gDatos->campo(t, "C_MUNICIPIO_NOTIF", munNot > 0 ? Valor(munNot) : Valor::nulo());
     }
-    gDatos->campo(t, "TX_TVIA_NOT", valorTexto(CodigoTipoVia(ui_->cboTipoViaNot)));
+    gDatos->campo(t, "TX_TVIA_NOT", valorTexto(listas_.CodigoTipoVia(ui_->cboTipoViaNot)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s) + "_NOT",
                       valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + "_NOT")->text()));
@@ -1493,10 +1410,10 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
 void frmInscripcion::GuardarSolicitudFila(double expediente, double registro) {
     const QString t = QStringLiteral("VORN_SOLICITUDES");
     gDatos->LeerFila(t, QStringLiteral("1 = 0"));
-    const int pr = CodigoProvincia(ui_->Combo7->currentText());
+    const int pr = cListasRegistro::CodigoProvincia(ui_->Combo7->currentText());
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(t, "CI_REGISTRO", Valor(registro));
-    gDatos->campo(t, "C_PROVINCIA_IND", Valor(CodigoProvincia(ui_->Combo2->currentText())));
+    gDatos->campo(t, "C_PROVINCIA_IND", Valor(cListasRegistro::CodigoProvincia(ui_->Combo2->currentText())));
     gDatos->campo(t, "C_NIVEL", Valor("0"));
     gDatos->campo(t, "L_SITUACION_INICIAL", Valor(false));
     gDatos->campo(t, "L_SITUACION_ACTUAL", Valor(false));
@@ -1510,7 +1427,7 @@ void frmInscripcion::GuardarSolicitudFila(double expediente, double registro) {
     gDatos->campo(t, "T_NOMBRE_REP", valorTexto(ui_->fpText18->text()));
     gDatos->campo(t, "T_CIFNIF_REP", valorTexto(ui_->fpText17->text()));
     gDatos->campo(t, "T_CARGO_REP", valorTexto(ui_->fpText11->text()));
-    gDatos->campo(t, "TX_TVIA_REP", valorTexto(CodigoTipoVia(ui_->cboTipoViaRep)));
+    gDatos->campo(t, "TX_TVIA_REP", valorTexto(listas_.CodigoTipoVia(ui_->cboTipoViaRep)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s) + "_REP",
                       valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + "_REP")->text()));
@@ -1570,29 +1487,17 @@ void frmInscripcion::GuardarTiposProyecto(double expediente) {
 void frmInscripcion::GuardarActividad(double expediente) {
     const QString t = QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA");
     gDataDeclaracion->EliminarActividadesIndustria(expediente);
-    db::Recordset a = gDatos->LeerLista(QStringLiteral("SELECT C_ACTIVIDAD FROM LOVA_ACTIVIDADES WHERE D_ACTIVIDAD = ") +
-                                        db::quoteText(ui_->Combo4->currentText()));
+    const QString actividad = cListasRegistro::CodigoActividad(ui_->Combo4->currentText());
     gDatos->LeerFila(t, QStringLiteral("1 = 0"));
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(t, "N_CANTIDAD", Valor(0));
-    gDatos->campo(t, "C_ACTIVIDAD", a.RecordCount() > 0 ? a["C_ACTIVIDAD"] : Valor::nulo());
+    gDatos->campo(t, "C_ACTIVIDAD", actividad.isEmpty() ? Valor::nulo() : Valor(actividad));
     gDatos->Nuevo(t, false);
 }
 
 void frmInscripcion::GuardarDeclarativas(double expediente) {
-    const QString t = QStringLiteral("VORNR_DECLARATIVAS_ANEXO");
     gDataComun->EliminarDeclarativas(expediente, false);
-    for (QCheckBox* c : chkDeclarativas_) {
-        if (!c->isChecked()) continue;
-        db::Recordset r = gDataComun->ObtenerDeclarativasAnexoId();
-        const double id = numero(r["Numero"]) == 0 ? 1 : numero(r["comunicacion"]) + 1;
-        gDatos->LeerFila(t, QStringLiteral("1 = 0"));
-        gDatos->campo(t, "ID_EXPEDIENTE", Valor(expediente));
-        gDatos->campo(t, "ID_DECLARATIVA_ANEXO", Valor(id));
-        gDatos->campo(t, "ID_DECLARATIVA", valorNumero(c->property("tag").toString()));
-        gDatos->campo(t, "ID_COMUNICACION", Valor(0));
-        gDatos->Nuevo(t, false);
-    }
+    DeclarativasRegistro::Guardar(chkDeclarativas_, expediente, 0);
 }
 
 void frmInscripcion::GuardarDocumentos(double expediente) {
