@@ -27,7 +27,7 @@ QList<ColumnaRejilla> Columnas(const QString& descripcion) {
     return {{descripcion, FormatoCelda::Texto, Qt::AlignLeft | Qt::AlignVCenter, 360},
             {QStringLiteral("Código"), FormatoCelda::CodigoPuntos, Qt::AlignLeft | Qt::AlignVCenter, 110},
             {QStringLiteral("Cantidad"), FormatoCelda::Importe, Qt::AlignRight | Qt::AlignVCenter, 110},
-            {QStringLiteral("Unidad de medida"), FormatoCelda::Texto, Qt::AlignLeft | Qt::AlignVCenter, 110}};
+            {QStringLiteral("Unidad de medida"), FormatoCelda::Texto, Qt::AlignLeft | Qt::AlignVCenter, 140}};
 }
 
 } // namespace

@@ -210,6 +210,7 @@ TEST_F(PrincipalTest, BuiltCommandsOpenTheirWindowOverTheOpenDatabase) {
         const char* titulo;
     } comandos[] = {
         {"ID_Inscripcion", "frmInscripcion", "Solicitud"},
+        {"ID_Comunicacion", "frmComunicaciones", "Comunicaciones"},
         {"ID_Acercade", "frmAcercaDe", "Vorn.-  Tesmora."},
     };
     for (const auto& c : comandos) {

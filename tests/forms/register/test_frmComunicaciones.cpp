@@ -449,4 +449,41 @@ TEST_F(ComunicacionesTest, EntryBehaviourAndUnknownIndustryType) {
     EXPECT_FALSE(f.Herramienta("ID_Guardar")->isEnabled()) << "loading never marks the form";
 }
 
+TEST_F(ComunicacionesTest, SearchLoadsTheCommunicationFound) {
+    frmComunicaciones f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f, "Aceites Sur"));
+    ASSERT_TRUE(guardarNueva(f, "Bodegas Norte"));
+    f.ListaEntradas()->setCurrentRow(0);
+    ASSERT_EQ(c(f, "TX_NOMBRE")->text(), "Aceites Sur") << "choosing a list row shows it";
+    ModalDriver driver;
+    driver.expect(
+        [&](QWidget* d) {
+            EXPECT_EQ(d->objectName(), "frmBusquedaC");
+            ModalDriver::find<QRadioButton>(d, "ssoNombre")->setChecked(true);
+            ModalDriver::setText("cmbBusqueda", "bodegas")(d);
+            ModalDriver::click("sscBuscar")(d);
+        },
+        ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Buscar")->trigger();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(f.Id_Comunicacion, 2);
+    EXPECT_EQ(c(f, "TX_NOMBRE")->text(), "Bodegas Norte");
+    EXPECT_FALSE(f.Herramienta("ID_Guardar")->isEnabled());
+}
+
+TEST_F(ComunicacionesTest, CancellingTheOfficeDialogNeverPrints) {
+    frmComunicaciones f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    // Left over from an earlier print: must not make a cancelled one print.
+    f.bImprimir = true;
+    ModalDriver driver;
+    driver.expect([](QWidget* d) { EXPECT_EQ(d->objectName(), "frmDelegacion"); }, ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Imprimir")->trigger();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(driver.seen().size(), 1u) << "no preview after a cancelled office dialog";
+    EXPECT_FALSE(f.bImprimir);
+}
+
 } // namespace
