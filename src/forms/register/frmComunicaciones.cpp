@@ -1,6 +1,7 @@
 #include "forms/register/frmComunicaciones.h"
 
 #include "app/frmDelegacion.h"
+#include "app/frmVistaPrevia.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
@@ -11,6 +12,7 @@
 #include "forms/register/cRejillaEditable.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
+#include "reports/report755_1A.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -387,6 +389,7 @@ void frmComunicaciones::ID_Imprimir() {
         frmDelegacion delegacion(this);
         delegacion.formularioLLamador = QStringLiteral("Comunicacion");
         delegacion.Mostrar();
+        if (bImprimir) ImprimirComunicacion();
     } catch (const ErrorPrograma& e) {
         ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
     } catch (const std::exception& e) {
@@ -394,6 +397,21 @@ void frmComunicaciones::ID_Imprimir() {
                                   ui::Icon::Information);
     }
     bImprimir = false;
+}
+
+void frmComunicaciones::ImprimirComunicacion() {
+    auto informe = std::make_shared<report755_1A>();
+    informe->Id_Comunicacion = Id_Comunicacion;
+    informe->dia = dia;
+    informe->mes = mes;
+    informe->agno = agno;
+    informe->ciudad = ciudad;
+    informe->provincia = strProvincia;
+    frmVistaPrevia vista(this);
+    vista.oInforme = informe;
+    vista.setWindowTitle(QStringLiteral("Comunicación de una inscripción en el Tesmora de Valdorien"));
+    vista.RunReport();
+    vista.exec();
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

@@ -82,6 +82,8 @@ private:
     void ID_Imprimir();
     void ID_Borrar();
     void id_copia();
+    // The communication on screen in the preview, with the office, place and date chosen.
+    void ImprimirComunicacion();
 
     // "&Datos de la Industria" (frmComunicacionesIndustria.cpp).
     void ConstruirIndustria(QWidget* pagina);

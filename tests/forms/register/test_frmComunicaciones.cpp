@@ -5,6 +5,8 @@
 
 #include "data/cDataComunicaciones.h"
 #include "forms/register/cRejillaEditable.h"
+#include "platform/report/Page.h"
+#include "platform/report/PreviewWidget.h"
 #include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
@@ -484,6 +486,59 @@ TEST_F(ComunicacionesTest, CancellingTheOfficeDialogNeverPrints) {
     ASSERT_FALSE(driver.failed()) << driver.failureText();
     EXPECT_EQ(driver.seen().size(), 1u) << "no preview after a cancelled office dialog";
     EXPECT_FALSE(f.bImprimir);
+}
+
+TEST_F(ComunicacionesTest, PrintingShowsTheCommunicationWithTheOfficePlaceAndDateChosen) {
+    frmComunicaciones f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f, "Aceites Sur"));
+    ASSERT_TRUE(guardarNueva(f));
+    declarativas(f)[1]->click();
+    f.pestanas()->setCurrentIndex(5);
+    f.Herramienta("ID_Guardar")->trigger();
+    ASSERT_EQ(f.Id_Comunicacion, 2);
+    fake->clearRecords();
+
+    QString titulo;
+    QStringList nombre, cif, lugarFecha, consiente, noConsiente;
+    ModalDriver driver;
+    driver
+        .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
+                                       ModalDriver::click("SSCommand1")}),
+                ModalDriver::Finish::Leave)
+        .expect(
+            [](QWidget* d) {
+                ModalDriver::setText("cboProvincias", "Córvega")(d);
+                ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
+                ModalDriver::click("btnAceptar")(d);
+            },
+            ModalDriver::Finish::Leave)
+        .expect(
+            [&](QWidget* d) {
+                titulo = d->windowTitle();
+                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
+                if (!doc) throw std::runtime_error("the preview shows no document");
+                for (const report::Page& p : doc->pages) {
+                    nombre += p.textsOf(u"fldNombre");
+                    cif += p.textsOf(u"fldCIF");
+                    lugarFecha += p.textsOf(u"fldLugarFecha");
+                    consiente += p.textsOf(u"chkConsiente");
+                    noConsiente += p.textsOf(u"chkNoConsiente");
+                }
+            },
+            ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Imprimir")->trigger();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(titulo, "Comunicación de una inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(nombre, QStringList{"Conservas Ribera S.L."}) << "the communication on screen";
+    EXPECT_EQ(cif, QStringList{"12345678Z"});
+    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    // The second statement refuses the identity check: the form marks that box only.
+    ASSERT_EQ(declarativas(f)[1]->property("tag").toString(), "20");
+    EXPECT_TRUE(consiente.join(QString()).trimmed().isEmpty()) << consiente.join("|").toStdString();
+    EXPECT_EQ(noConsiente, QStringList{"X"});
+    EXPECT_FALSE(f.bImprimir) << "reset once printed";
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
 }
 
 } // namespace
