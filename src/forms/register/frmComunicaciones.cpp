@@ -1,13 +1,13 @@
 #include "forms/register/frmComunicaciones.h"
 
 #include "app/frmDelegacion.h"
-#include "app/frmVistaPrevia.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
 #include "data/cDataComunicaciones.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
+#include "forms/register/VistaPreviaRegistro.h"
 #include "forms/register/cDeclarativasRegistro.h"
 #include "forms/register/cRejillaEditable.h"
 #include "platform/ui/ListGrid.h"
@@ -402,16 +402,8 @@ void frmComunicaciones::ID_Imprimir() {
 void frmComunicaciones::ImprimirComunicacion() {
     auto informe = std::make_shared<report755_1A>();
     informe->Id_Comunicacion = Id_Comunicacion;
-    informe->dia = dia;
-    informe->mes = mes;
-    informe->agno = agno;
-    informe->ciudad = ciudad;
-    informe->provincia = strProvincia;
-    frmVistaPrevia vista(this);
-    vista.oInforme = informe;
-    vista.setWindowTitle(QStringLiteral("Comunicación de una inscripción en el Tesmora de Valdorien"));
-    vista.RunReport();
-    vista.exec();
+    MostrarFormularioRegistro(informe, *this, QStringLiteral("Comunicación de una inscripción en el Tesmora de Valdorien"),
+                              this);
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

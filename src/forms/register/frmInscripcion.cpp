@@ -3,7 +3,6 @@
 #include "ui_frmInscripcion.h"
 
 #include "app/frmDelegacion.h"
-#include "app/frmVistaPrevia.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
@@ -12,6 +11,7 @@
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
+#include "forms/register/VistaPreviaRegistro.h"
 #include "forms/register/cDeclarativasRegistro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
@@ -1575,16 +1575,7 @@ void frmInscripcion::ID_Imprimir() {
             auto informe = std::make_shared<report755_1B>();
             informe->ci_expediente = num(ci_expediente);
             informe->ci_registro = ciRegistro_;
-            informe->dia = dia;
-            informe->mes = mes;
-            informe->agno = agno;
-            informe->ciudad = ciudad;
-            informe->provincia = strProvincia;
-            frmVistaPrevia vista(this);
-            vista.oInforme = informe;
-            vista.setWindowTitle(QStringLiteral("Inscripción en el Tesmora de Valdorien"));
-            vista.RunReport();
-            vista.exec();
+            MostrarFormularioRegistro(informe, *this, QStringLiteral("Inscripción en el Tesmora de Valdorien"), this);
         }
     } catch (const ErrorPrograma& e) {
         ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
