@@ -7,6 +7,7 @@
 #include "export/ventanas/frmGeneraAnual.h"
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
+#include "forms/register/frmComunicaciones.h"
 #include "forms/register/frmDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
 #include "forms/wine/frmBodega.h"
@@ -37,6 +38,7 @@ void RegistrarComandosPrograma() {
 
     // Each library of forms replaces its entries below with the real command when it is built.
     ComandosMenu::RegistrarPendiente("ID_Comunicacion", {"frmComunicaciones"});
+    ComandosMenu::Registrar("ID_Comunicacion", [] { frmComunicaciones::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_Inscripcion", [] { frmInscripcion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
     ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});

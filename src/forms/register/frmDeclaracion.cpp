@@ -126,8 +126,8 @@ void frmDeclaracion::CargarDominios() {
     domicilio_.CargarTiposVia();
     domicilio_.LlenarTipoVia(cboTipoViaTit);
     domicilio_.LlenarTipoVia(cboTipoVia);
-    cCombosDomicilio::LlenarProvincias(Combo5, {}, false);
-    cCombosDomicilio::LlenarProvincias(Combo2, QStringLiteral("S"), false);
+    cListasRegistro::LlenarProvincias(Combo5, {}, false);
+    cListasRegistro::LlenarProvincias(Combo2, QStringLiteral("S"), false);
     auto tabla = [](const char* dominio, TablaCodigos& t) {
         t = {};
         for (db::Recordset r = gDataComun->ObtenerValoresDominio(QString::fromUtf8(dominio), -1, {}, {}); !r.isEOF();
@@ -281,7 +281,7 @@ void frmDeclaracion::GuardarSolicitudYRegistro(double expediente, bool nueva) {
         db::Recordset r = gDataDeclaracion->ObtenerIdRegistro();
         registro = Numero(r["Numero"]) == 0 ? 1 : Numero(r["Registro"]) + 1;
     }
-    const int provincia = cCombosDomicilio::CodigoProvincia(Combo2->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(Combo2->currentText());
     gDatos->campo(ts, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(ts, "CI_REGISTRO", Valor(registro));
     gDatos->campo(ts, "C_NIVEL", Valor("XXXX"));

@@ -4,7 +4,7 @@
 #include "common/Funciones.h"
 #include "forms/lookup/PropietarioBusquedaEntradas.h"
 #include "forms/register/LlamadorDetalle.h"
-#include "forms/register/cCombosDomicilio.h"
+#include "forms/register/cListasRegistro.h"
 #include "forms/register/cFormularioRegistro.h"
 #include "platform/ui/ValueArray.h"
 
@@ -160,7 +160,7 @@ private:
     int columnas_ = 0;
     double solicitud_ = 0;
     double ciRegistro_ = 0;
-    cCombosDomicilio domicilio_;
+    cListasRegistro domicilio_;
     TablaCodigos husos_, sistemas_, objetos_, dimensiones_, riesgos_;
     frmBusquedaD* busqueda_ = nullptr;
 

@@ -118,7 +118,7 @@ QWidget* frmDeclaracion::CrearPestanaTitular() {
         PintarFondo(w, kColorObligatorio);
 
     connect(Combo5, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo5_Click"), [&] { cCombosDomicilio::LlenarMunicipios(Combo5, Combo1); });
+        Proteger(QStringLiteral("Combo5_Click"), [&] { cListasRegistro::LlenarMunicipios(Combo5, Combo1); });
     });
     CompletarAlSalir(fpText13, [](const QString& t) { return !t.isEmpty() && t.at(0).isDigit() ? RellenarCeros(t, 9) : t; });
     CompletarAlSalir(fpText15, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
@@ -216,7 +216,7 @@ QWidget* frmDeclaracion::CrearPestanaIndustria() {
         PintarFondo(w, kColorObligatorio);
 
     connect(Combo2, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo2_Click"), [&] { cCombosDomicilio::LlenarMunicipios(Combo2, Combo3); });
+        Proteger(QStringLiteral("Combo2_Click"), [&] { cListasRegistro::LlenarMunicipios(Combo2, Combo3); });
     });
     CompletarAlSalir(fpText2, [](const QString& t) { return !t.isEmpty() && t.at(0).isDigit() ? RellenarCeros(t, 9) : t; });
     CompletarAlSalir(fpText4, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
@@ -282,8 +282,8 @@ void frmDeclaracion::CargarDatosSolicitudDeclaracion(double solicitud) {
     }
     const int p = static_cast<int>(Numero(c("C_PROVINCIA_IND")));
     const int m = static_cast<int>(Numero(c("C_MUNICIPIO_IND")));
-    cCombosDomicilio::MostrarProvinciaMunicipio(Combo2, Combo3, p, m);
-    cCombosDomicilio::MostrarProvinciaMunicipio(Combo5, Combo1, p, m);
+    cListasRegistro::MostrarProvinciaMunicipio(Combo2, Combo3, p, m);
+    cListasRegistro::MostrarProvinciaMunicipio(Combo5, Combo1, p, m);
     fpText4->setText(CerosSiHay(c("N_POSTAL"), 5));
     fpText15->setText(fpText4->text());
     fpText5->setText(Texto(c("T_TELEFONO")));
@@ -306,7 +306,7 @@ void frmDeclaracion::CargarTitular(double n, bool completo) {
         domicilio_.MostrarTipoVia(cboTipoViaTit, Texto(c("TX_TVIA_TIT")));
         for (int i = 0; i < 9; ++i)
             TX_DOMICILIO_TIT[i]->setText(Texto(c(QString::fromUtf8(kColumnasDomicilio[i]) + "_TIT")).trimmed());
-        cCombosDomicilio::MostrarProvinciaMunicipio(Combo5, Combo1, static_cast<int>(Numero(c("C_PROVINCIA_TIT"))),
+        cListasRegistro::MostrarProvinciaMunicipio(Combo5, Combo1, static_cast<int>(Numero(c("C_PROVINCIA_TIT"))),
                                                     static_cast<int>(Numero(c("C_MUNICIPIO_TIT"))));
         fpText15->setText(CerosSiHay(c("N_POSTAL_TIT"), 5));
         fpText16->setText(Texto(c("T_TELEFONO_TIT")));
@@ -330,7 +330,7 @@ void frmDeclaracion::CargarIndustria(double n, bool completo) {
         fpText59->setText(Texto(c("IDENTIFICADOR")));
         domicilio_.MostrarTipoVia(cboTipoVia, Texto(c("TX_TVIA")));
         for (int i = 0; i < 9; ++i) TX_DOMICILIO[i]->setText(Texto(c(QString::fromUtf8(kColumnasDomicilio[i]))).trimmed());
-        cCombosDomicilio::MostrarProvinciaMunicipio(Combo2, Combo3, static_cast<int>(Numero(c("C_PROVINCIA_IND"))),
+        cListasRegistro::MostrarProvinciaMunicipio(Combo2, Combo3, static_cast<int>(Numero(c("C_PROVINCIA_IND"))),
                                                     static_cast<int>(Numero(c("C_MUNICIPIO_IND"))));
         fpText4->setText(CerosSiHay(c("N_POSTAL"), 5));
         fpText5->setText(Texto(c("T_TELEFONO")));
@@ -426,9 +426,9 @@ void frmDeclaracion::GuardarIndustria(double& expediente, bool nueva) {
     gDatos->campo(t, "IDENTIFICADOR", texto(fpText59));
     gDatos->campo(t, "TX_TVIA", Valor(domicilio_.CodigoTipoVia(cboTipoVia)));
     for (int i = 0; i < 9; ++i) gDatos->campo(t, QString::fromUtf8(kColumnasDomicilio[i]), texto(TX_DOMICILIO[i]));
-    const int provincia = cCombosDomicilio::CodigoProvincia(Combo2->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(Combo2->currentText());
     gDatos->campo(t, "C_PROVINCIA_IND", Valor(provincia));
-    gDatos->campo(t, "C_MUNICIPIO_IND", Valor(cCombosDomicilio::CodigoMunicipio(provincia, Combo3->currentText())));
+    gDatos->campo(t, "C_MUNICIPIO_IND", Valor(cListasRegistro::CodigoMunicipio(provincia, Combo3->currentText())));
     gDatos->campo(t, "N_POSTAL", ValorCampo(fpText4));
     gDatos->campo(t, "T_TELEFONO", texto(fpText5));
     gDatos->campo(t, "T_FAX", texto(fpText6));
@@ -469,7 +469,7 @@ void frmDeclaracion::GuardarTitular(double expediente) {
     const QString t = QStringLiteral("VORN_TITULARES");
     gDatos->LeerFila(t, QStringLiteral("1 = 0"));
     auto texto = [](const QLineEdit* l) { return Valor(l->text()); };
-    const int provincia = cCombosDomicilio::CodigoProvincia(Combo5->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(Combo5->currentText());
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(t, "T_NOMBRE_TIT", texto(fpText12));
     gDatos->campo(t, "T_CIFNIF_TIT", texto(fpText13));
@@ -477,7 +477,7 @@ void frmDeclaracion::GuardarTitular(double expediente) {
     for (int i = 0; i < 9; ++i)
         gDatos->campo(t, QString::fromUtf8(kColumnasDomicilio[i]) + "_TIT", texto(TX_DOMICILIO_TIT[i]));
     gDatos->campo(t, "C_PROVINCIA_TIT", Valor(provincia));
-    gDatos->campo(t, "C_MUNICIPIO_TIT", Valor(cCombosDomicilio::CodigoMunicipio(provincia, Combo1->currentText())));
+    gDatos->campo(t, "C_MUNICIPIO_TIT", Valor(cListasRegistro::CodigoMunicipio(provincia, Combo1->currentText())));
     gDatos->campo(t, "N_POSTAL_TIT", ValorCampo(fpText15));
     gDatos->campo(t, "T_TELEFONO_TIT", texto(fpText16));
     gDatos->campo(t, "T_FAX_TIT", texto(fpText19));

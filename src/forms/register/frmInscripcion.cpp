@@ -3,7 +3,6 @@
 #include "ui_frmInscripcion.h"
 
 #include "app/frmDelegacion.h"
-#include "app/frmVistaPrevia.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
@@ -13,7 +12,8 @@
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
 #include "forms/lookup/frmLookUp.h"
-#include "forms/register/cCombosDomicilio.h"
+#include "forms/register/VistaPreviaRegistro.h"
+#include "forms/register/cDeclarativasRegistro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
 #include "platform/ui/FormattedLineEdit.h"
@@ -63,13 +63,6 @@ double numero(const Valor& v) { return v.isNullOrEmpty() ? 0 : v.toDouble(); }
 QString ceros(const Valor& v, int longitud) {
     const double n = numero(v);
     return n == 0 ? QString() : RellenarCeros(num(n), longitud);
-}
-
-// Numeric text for a numeric column; Null when empty or not a number.
-Valor valorNumero(const QString& t) {
-    double n = 0;
-    if (t.trimmed().isEmpty() || !parseNumber(t.trimmed(), n)) return Valor::nulo();
-    return Valor(n);
 }
 
 Valor valorTexto(const QString& t) { return Valor(t); }
@@ -211,10 +204,10 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     connect(ui_->cboSector, &QComboBox::activated, this, proteger("cboSector_Click", &frmInscripcion::cboSector_Click));
     connect(ui_->Combo2, &QComboBox::activated, this, proteger("Combo2_Click", &frmInscripcion::Combo2_Click));
     connect(ui_->Combo7, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo7_Validate"), [&] { LlenarMunicipios(ui_->Combo7, ui_->Combo6); });
+        Proteger(QStringLiteral("Combo7_Validate"), [&] { cListasRegistro::LlenarMunicipios(ui_->Combo7, ui_->Combo6); });
     });
     connect(ui_->Combo5, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo5_Validate"), [&] { LlenarMunicipios(ui_->Combo5, ui_->Combo8); });
+        Proteger(QStringLiteral("Combo5_Validate"), [&] { cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8); });
     });
     connect(ui_->Combo4, &QComboBox::activated, this, proteger("Combo4_Validate", &frmInscripcion::MostrarDivision));
     connect(ui_->Combo1, &QComboBox::activated, this, proteger("Combo1_Click", &frmInscripcion::Combo1_Click));
@@ -227,10 +220,7 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
             proteger("btnCargarDeclarativas_Click", &frmInscripcion::btnCargarDeclarativas_Click));
     connect(ui_->btnBuscarActividad, &QPushButton::clicked, this, [this] {
         Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] {
-            frmLookUp& lookup = frmLookUp::Compartido();
-            lookup.oControl2 = ui_->Combo4;
-            lookup.sTabla = QStringLiteral("Consulta Actividades");
-            lookup.Mostrar();
+            cListasRegistro::BuscarActividad(ui_->Combo4);
         });
     });
 
@@ -295,14 +285,11 @@ void frmInscripcion::LlenarCombos() {
         }
     };
     paso([&] {
-        ui_->Combo4->clear();
-        for (db::Recordset r = gDataComun->ObtenerActividades(); !r.isEOF(); r.MoveNext())
-            ui_->Combo4->addItem(texto(r["Actividad"]));
-        ui_->Combo4->setCurrentIndex(-1);
+        cListasRegistro::LlenarActividades(ui_->Combo4);
     });
-    paso([&] { LlenarProvincias(ui_->Combo2, QStringLiteral("S"), false); });
-    paso([&] { LlenarProvincias(ui_->Combo7, {}, false); });
-    paso([&] { LlenarProvincias(ui_->Combo5, {}, true); });
+    paso([&] { cListasRegistro::LlenarProvincias(ui_->Combo2, QStringLiteral("S"), false); });
+    paso([&] { cListasRegistro::LlenarProvincias(ui_->Combo7, {}, false); });
+    paso([&] { cListasRegistro::LlenarProvincias(ui_->Combo5, {}, true); });
     paso([&] {
         ui_->cboTipoEmpresaTam->clear();
         ui_->cboTipoEmpresaTam->addItem(QString());
@@ -317,23 +304,16 @@ void frmInscripcion::LlenarCombos() {
             ui_->cboSector->addItem(texto(r["D_SECTOR"]), r["C_SECTOR"].toInt32());
     });
     paso([&] {
-        domicilio_.CargarTiposVia();
-        LlenarTipoVia(ui_->cboTipoVia);
+        listas_.CargarTiposVia();
+        listas_.LlenarTipoVia(ui_->cboTipoVia);
     });
-    paso([&] { LlenarTipoVia(ui_->cboTipoViaRep); });
-    paso([&] { LlenarTipoVia(ui_->cboTipoViaNot); });
+    paso([&] { listas_.LlenarTipoVia(ui_->cboTipoViaRep); });
+    paso([&] { listas_.LlenarTipoVia(ui_->cboTipoViaNot); });
     paso([&] { LlenarComunicaciones(); });
 }
 
-void frmInscripcion::LlenarProvincias(QComboBox* combo, const QString& region, bool vacio) {
-    cCombosDomicilio::LlenarProvincias(combo, region, vacio);
-}
 
-void frmInscripcion::LlenarMunicipios(QComboBox* provincia, QComboBox* municipio) {
-    cCombosDomicilio::LlenarMunicipios(provincia, municipio);
-}
 
-void frmInscripcion::LlenarTipoVia(QComboBox* combo) { domicilio_.LlenarTipoVia(combo); }
 
 void frmInscripcion::LlenarComunicaciones() {
     ui_->cboComunicacion->clear();
@@ -428,7 +408,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         auto c = [](const char* col) { return gDatos->campo(QStringLiteral("VORN_INDUSTRIAS"), QString::fromUtf8(col)); };
         ui_->fpText1->setText(texto(c("T_NOMBRE")));
         ui_->fpText2->setText(texto(c("T_CIFNIF")));
-        MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
+        listas_.MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
         ui_->TX_NVIAC->setText(texto(c("TX_NVIAC")).trimmed());
         ui_->TX_NUMER->setText(texto(c("TX_NUMER")).trimmed());
         ui_->TX_CNUMER->setText(texto(c("TX_CNUMER")).trimmed());
@@ -439,16 +419,16 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         ui_->TX_PLAN->setText(texto(c("TX_PLAN")).trimmed());
         ui_->TX_PUER->setText(texto(c("TX_PUER")).trimmed());
         provincia = static_cast<int>(numero(c("C_PROVINCIA_IND")));
-        Seleccionar(ui_->Combo2, NombreProvincia(provincia));
-        LlenarMunicipios(ui_->Combo2, ui_->Combo3);
-        Seleccionar(ui_->Combo3, NombreMunicipio(provincia, static_cast<int>(numero(c("C_MUNICIPIO_IND")))));
+        cListasRegistro::Seleccionar(ui_->Combo2, cListasRegistro::NombreProvincia(provincia));
+        cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+        cListasRegistro::Seleccionar(ui_->Combo3, cListasRegistro::NombreMunicipio(provincia, static_cast<int>(numero(c("C_MUNICIPIO_IND")))));
         ui_->fpText4->setText(ceros(c("N_POSTAL"), 5));
         ui_->fpText5->setText(texto(c("T_TELEFONO")));
         ui_->fpText6->setText(texto(c("T_FAX")));
         ui_->fpText7->setText(texto(c("E_MAIL")));
         const Valor notifProv = c("C_PROVINCIA_NOTIF");
         const Valor notifMun = c("C_MUNICIPIO_NOTIF");
-        MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
+        listas_.MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
         ui_->TX_NVIAC_NOT->setText(texto(c("TX_NVIAC_NOT")).trimmed());
         ui_->TX_NUMER_NOT->setText(texto(c("TX_NUMER_NOT")).trimmed());
         ui_->TX_CNUMER_NOT->setText(texto(c("TX_CNUMER_NOT")).trimmed());
@@ -463,10 +443,10 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         const Valor cpNot = c("N_POSTAL_NOTIF");
         ui_->fpText30->setText(cpNot.isNullOrEmpty() ? QString() : RellenarCeros(num(numero(cpNot)), 5));
         const int pn = static_cast<int>(numero(notifProv));
-        Seleccionar(ui_->Combo5, NombreProvincia(pn));
-        LlenarMunicipios(ui_->Combo5, ui_->Combo8);
-        Seleccionar(ui_->Combo8, notifMun.isNullOrEmpty() ? QString()
-                                                          : NombreMunicipio(pn, static_cast<int>(numero(notifMun))));
+        cListasRegistro::Seleccionar(ui_->Combo5, cListasRegistro::NombreProvincia(pn));
+        cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8);
+        cListasRegistro::Seleccionar(ui_->Combo8, notifMun.isNullOrEmpty() ? QString()
+                                                          : cListasRegistro::NombreMunicipio(pn, static_cast<int>(numero(notifMun))));
         ui_->fpText8->setText(texto(c("T_ROTULO")));
         ui_->fpText9->setText(SepararMiles(num(numero(c("N_ESTABLECIMIENTO")))));
         const int tipo = static_cast<int>(numero(c("C_TIPO_INDUSTRIA")));
@@ -482,7 +462,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
     if (gDatos->LeerFila(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"), QStringLiteral("CI_EXPEDIENTE = ") + num(n))) {
         const QString act = texto(gDatos->campo(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"), QStringLiteral("C_ACTIVIDAD")));
         db::Recordset r = gDataComun->ObtenerActividadesSubdivisiones(act);
-        if (r.RecordCount() > 0) Seleccionar(ui_->Combo4, texto(r["D_ACTIVIDAD"]));
+        if (r.RecordCount() > 0) cListasRegistro::Seleccionar(ui_->Combo4, texto(r["D_ACTIVIDAD"]));
     }
     CerrarSector01();
     CerrarVino();
@@ -494,7 +474,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         ui_->fpText18->setText(texto(c("T_NOMBRE_REP")));
         ui_->fpText17->setText(texto(c("T_CIFNIF_REP")));
         ui_->fpText11->setText(texto(c("T_CARGO_REP")));
-        MostrarTipoVia(ui_->cboTipoViaRep, texto(c("TX_TVIA_REP")));
+        listas_.MostrarTipoVia(ui_->cboTipoViaRep, texto(c("TX_TVIA_REP")));
         ui_->TX_NVIAC_REP->setText(texto(c("TX_NVIAC_REP")).trimmed());
         ui_->TX_NUMER_REP->setText(texto(c("TX_NUMER_REP")).trimmed());
         ui_->TX_CNUMER_REP->setText(texto(c("TX_CNUMER_REP")).trimmed());
@@ -505,13 +485,13 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         ui_->TX_PLAN_REP->setText(texto(c("TX_PLAN_REP")).trimmed());
         ui_->TX_PUER_REP->setText(texto(c("TX_PUER_REP")).trimmed());
         const int pr = static_cast<int>(numero(c("C_PROVINCIA_REP")));
-        const QString nombrePr = NombreProvincia(pr);
+        const QString nombrePr = cListasRegistro::NombreProvincia(pr);
         ui_->Combo7->setCurrentIndex(-1);
         ui_->Combo6->clear();
         if (!nombrePr.isEmpty()) {
-            Seleccionar(ui_->Combo7, nombrePr);
-            LlenarMunicipios(ui_->Combo7, ui_->Combo6);
-            Seleccionar(ui_->Combo6, NombreMunicipio(pr, static_cast<int>(numero(c("C_MUNICIPIO_REP")))));
+            cListasRegistro::Seleccionar(ui_->Combo7, nombrePr);
+            cListasRegistro::LlenarMunicipios(ui_->Combo7, ui_->Combo6);
+            cListasRegistro::Seleccionar(ui_->Combo6, cListasRegistro::NombreMunicipio(pr, static_cast<int>(numero(c("C_MUNICIPIO_REP")))));
         }
         ui_->fpText15->setText(ceros(c("N_POSTAL_REP"), 5));
         ui_->fpText14->setText(texto(c("T_TELEFONO_REP")));
@@ -561,7 +541,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
     if (gDatos->LeerFila(QStringLiteral("VORN_REGISTROS"), QStringLiteral("CI_REGISTRO = ") + num(ciRegistro_))) {
         auto c = [](const char* col) { return gDatos->campo(QStringLiteral("VORN_REGISTROS"), QString::fromUtf8(col)); };
         const Valor tam = c("LG_TIPO_INDUSTRIA");
-        Seleccionar(ui_->cboTipoEmpresaTam,
+        cListasRegistro::Seleccionar(ui_->cboTipoEmpresaTam,
                     tam.isNullOrEmpty() ? QString()
                                         : DescripcionDominio(QStringLiteral("VORN_TIPO_INDUSTRIA"), tam.toInt32()));
         const int sector = static_cast<int>(numero(c("C_SECTOR")));
@@ -651,23 +631,12 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
 
 // --- Look-ups -----------------------------------------------------------------------------------
 
-int frmInscripcion::CodigoProvincia(const QString& nombre) const { return cCombosDomicilio::CodigoProvincia(nombre); }
 
-int frmInscripcion::CodigoMunicipio(int provincia, const QString& nombre) const {
-    return cCombosDomicilio::CodigoMunicipio(provincia, nombre);
-}
 
-QString frmInscripcion::NombreProvincia(int codigo) const { return cCombosDomicilio::NombreProvincia(codigo); }
 
-QString frmInscripcion::NombreMunicipio(int provincia, int municipio) const {
-    return cCombosDomicilio::NombreMunicipio(provincia, municipio);
-}
 
-QString frmInscripcion::CodigoTipoVia(const QComboBox* combo) const { return domicilio_.CodigoTipoVia(combo); }
 
-void frmInscripcion::MostrarTipoVia(QComboBox* combo, const QString& codigo) { domicilio_.MostrarTipoVia(combo, codigo); }
 
-void frmInscripcion::Seleccionar(QComboBox* combo, const QString& texto) { cCombosDomicilio::Seleccionar(combo, texto); }
 
 QString frmInscripcion::LetrasProvincia() const {
     // Upper case first: only capital vowels lose their accents.
@@ -691,18 +660,7 @@ void frmInscripcion::MostrarFechaComunicacion() {
 }
 
 void frmInscripcion::MostrarDivision() {
-    ui_->fpText19->clear();
-    ui_->fpText20->clear();
-    if (ui_->Combo4->currentText().isEmpty()) return;
-    db::Recordset r = gDatos->LeerLista(
-        QStringLiteral("SELECT LOVA_SUBDIVISIONES.D_SUBDIVISION, LOVA_DIVISIONES.D_DIVISION FROM (LOVA_ACTIVIDADES "
-                       "LEFT JOIN LOVA_SUBDIVISIONES ON LOVA_ACTIVIDADES.C_SUBDIVISION = LOVA_SUBDIVISIONES.C_SUBDIVISION) "
-                       "LEFT JOIN LOVA_DIVISIONES ON LOVA_SUBDIVISIONES.C_DIVISION = LOVA_DIVISIONES.C_DIVISION WHERE "
-                       "LOVA_ACTIVIDADES.D_ACTIVIDAD = ") +
-        db::quoteText(ui_->Combo4->currentText()));
-    if (r.RecordCount() == 0) return;
-    ui_->fpText20->setText(texto(r["D_SUBDIVISION"]));
-    ui_->fpText19->setText(texto(r["D_DIVISION"]));
+    cListasRegistro::MostrarDivision(ui_->Combo4->currentText(), ui_->fpText19, ui_->fpText20);
 }
 
 void frmInscripcion::Combo1_Click() {
@@ -718,7 +676,7 @@ void frmInscripcion::Combo2_Click() {
     ui_->Combo3->clear();
     MarcarModificado();
     provinciaCambiada_ = true;
-    LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+    cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
     if (CodigoSector() == 10 && (ModificacionElegida() || ui_->SSCheck2->isChecked()))
         ui_->fpRE2->setText(LetrasProvincia());
 }
@@ -769,36 +727,36 @@ void frmInscripcion::CargarDatosComunicacion(double comunicacion) {
     auto c = [&](const char* col) { return gDatos->campo(t, QString::fromUtf8(col)); };
     ui_->fpText1->setText(texto(c("TX_NOMBRE")));
     ui_->fpText2->setText(texto(c("TX_CIFNIF")));
-    MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
+    listas_.MostrarTipoVia(ui_->cboTipoVia, texto(c("TX_TVIA")));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"}) {
         findChild<QLineEdit*>(QString::fromUtf8(s))->setText(texto(c(s)).trimmed());
         findChild<QLineEdit*>(QString::fromUtf8(s) + QStringLiteral("_NOT"))
             ->setText(texto(gDatos->campo(t, QString::fromUtf8(s) + QStringLiteral("_NOT"))).trimmed());
     }
     const int p = static_cast<int>(numero(c("CD_PROVINCIA")));
-    Seleccionar(ui_->Combo2, NombreProvincia(p));
-    LlenarMunicipios(ui_->Combo2, ui_->Combo3);
-    Seleccionar(ui_->Combo3, NombreMunicipio(p, static_cast<int>(numero(c("CD_MUNICIPIO")))));
+    cListasRegistro::Seleccionar(ui_->Combo2, cListasRegistro::NombreProvincia(p));
+    cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+    cListasRegistro::Seleccionar(ui_->Combo3, cListasRegistro::NombreMunicipio(p, static_cast<int>(numero(c("CD_MUNICIPIO")))));
     ui_->fpText4->setText(ceros(c("NU_POSTAL"), 5));
     ui_->fpText5->setText(texto(c("TX_TELEFONO")));
     ui_->fpText6->setText(texto(c("TX_FAX")));
     ui_->fpText7->setText(texto(c("TX_MAIL")));
     db::Recordset a = gDataComun->ObtenerActividadesSubdivisiones(texto(c("CD_ACTIVIDAD")));
-    if (a.RecordCount() > 0) Seleccionar(ui_->Combo4, texto(a["D_ACTIVIDAD"]));
+    if (a.RecordCount() > 0) cListasRegistro::Seleccionar(ui_->Combo4, texto(a["D_ACTIVIDAD"]));
     MostrarDivision();
     ui_->fpText8->setText(texto(c("TX_ROTULO")));
     ui_->fpText9->setText(SepararMiles(num(numero(c("NU_ESTABLECIMIENTO")))));
     const int tipo = static_cast<int>(numero(c("CD_TIPO_INDUSTRIA")));
     if (tipo == 1 || tipo == 2) ui_->Combo1->setCurrentIndex(tipo - 1);
     Combo1_Click();
-    MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
+    listas_.MostrarTipoVia(ui_->cboTipoViaNot, texto(c("TX_TVIA_NOT")));
     ui_->fpText29->setText(texto(c("TX_FAX_NOT")));
     ui_->fpText25->setText(texto(c("TX_TELEFONO_NOT")));
     ui_->fpText30->setText(ceros(c("NU_POSTAL_NOT"), 5));
     const int pn = static_cast<int>(numero(c("CD_PROVINCIA_NOT")));
-    Seleccionar(ui_->Combo5, NombreProvincia(pn));
-    LlenarMunicipios(ui_->Combo5, ui_->Combo8);
-    Seleccionar(ui_->Combo8, NombreMunicipio(pn, static_cast<int>(numero(c("CD_MUNICIPIO_NOT")))));
+    cListasRegistro::Seleccionar(ui_->Combo5, cListasRegistro::NombreProvincia(pn));
+    cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8);
+    cListasRegistro::Seleccionar(ui_->Combo8, cListasRegistro::NombreMunicipio(pn, static_cast<int>(numero(c("CD_MUNICIPIO_NOT")))));
     ui_->fpText18->setText(texto(c("TX_NOMBRE_REP")));
     ui_->fpText17->setText(texto(c("TX_CIFNIF_REP")));
     ui_->fpText11->setText(texto(c("TX_CARGO_REP")));
@@ -1002,17 +960,11 @@ void frmInscripcion::BorrarDeclarativas() {
 
 void frmInscripcion::CargarDeclarativas(const QString& filtro) {
     if (filtro.isEmpty()) return;
-    auto* lay = qobject_cast<QVBoxLayout*>(ui_->SSDeclarativas->layout());
-    int i = 1;
-    for (db::Recordset r = gDataComun->ObtenerDeclarativas(QStringLiteral("1"), filtro); !r.isEOF(); r.MoveNext(), ++i) {
-        auto* c = new QCheckBox(texto(r["DS_DECLARATIVA"]), ui_->SSDeclarativas);
-        c->setObjectName(QStringLiteral("chkDeclarativas_%1").arg(i));
-        c->setProperty("tag", texto(r["ID_DECLARATIVA"]));
-        c->setFont(ui_->chkDeclarativas_0->font());
-        lay->insertWidget(lay->count() - 1, c);
-        VigilarCambiosControl(c);
-        chkDeclarativas_.append(c);
-    }
+    const QList<QCheckBox*> nuevas =
+        DeclarativasRegistro::Crear(ui_->SSDeclarativas, qobject_cast<QVBoxLayout*>(ui_->SSDeclarativas->layout()),
+                                    QStringLiteral("1"), filtro, ui_->chkDeclarativas_0->font());
+    for (QCheckBox* c : nuevas) VigilarCambiosControl(c);
+    chkDeclarativas_.append(nuevas);
 }
 
 void frmInscripcion::habilitarTipoProyectos(bool desdeBoton) {
@@ -1316,7 +1268,7 @@ void frmInscripcion::GuardarRegistro(double& registro, bool& nuevo) {
         db::Recordset r = gDataDeclaracion->ObtenerIdRegistro();
         registro = numero(r["Numero"]) == 0 ? 1 : numero(r["Registro"]) + 1;
     }
-    const int provincia = CodigoProvincia(ui_->Combo2->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(ui_->Combo2->currentText());
     db::Recordset cp = gDatos->Conexion().storedQuery(QStringLiteral("Consulta Provincia"), {Valor(ui_->Combo2->currentText())});
     gDatos->campo(t, "CI_REGISTRO", Valor(registro));
     gDatos->campo(t, "C_NIVEL", Valor("XXXX"));
@@ -1327,11 +1279,11 @@ void frmInscripcion::GuardarRegistro(double& registro, bool& nuevo) {
     if (nuevo) gDatos->campo(t, "F_ENMARCHA", Valor(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     gDatos->campo(t, "L_INVALIDO", Valor("N"));
     gDatos->campo(t, "T_OBSERVACIONES", Valor(""));
-    gDatos->campo(t, "C_MUNICIPIO_IND", Valor(CodigoMunicipio(provincia, ui_->Combo3->currentText())));
+    gDatos->campo(t, "C_MUNICIPIO_IND", Valor(cListasRegistro::CodigoMunicipio(provincia, ui_->Combo3->currentText())));
     gDatos->campo(t, "T_NOMBRE", valorTexto(ui_->fpText1->text()));
     gDatos->campo(t, "T_CIFNIF", valorTexto(ui_->fpText2->text()));
     gDatos->campo(t, "T_ROTULO", valorTexto(ui_->fpText8->text()));
-    gDatos->campo(t, "TX_TVIA", valorTexto(CodigoTipoVia(ui_->cboTipoVia)));
+    gDatos->campo(t, "TX_TVIA", valorTexto(listas_.CodigoTipoVia(ui_->cboTipoVia)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s), valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s))->text()));
     gDatos->campo(t, "N_POSTAL", valorCampo(ui_->fpText4));
@@ -1370,13 +1322,13 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
         gDataDeclaracion->ObtenerCodExpDecla(expediente, decla);
         gDatos->LeerFila(t, QStringLiteral("CI_EXPEDIENTE = ") + num(expediente));
     }
-    const int provincia = CodigoProvincia(ui_->Combo2->currentText());
-    const int municipio = CodigoMunicipio(provincia, ui_->Combo3->currentText());
-    const int provNot = CodigoProvincia(ui_->Combo5->currentText());
-    const int munNot = CodigoMunicipio(provNot, ui_->Combo8->currentText());
+    const int provincia = cListasRegistro::CodigoProvincia(ui_->Combo2->currentText());
+    const int municipio = cListasRegistro::CodigoMunicipio(provincia, ui_->Combo3->currentText());
+    const int provNot = cListasRegistro::CodigoProvincia(ui_->Combo5->currentText());
+    const int munNot = cListasRegistro::CodigoMunicipio(provNot, ui_->Combo8->currentText());
     const Valor establecimientos = valorCampo(ui_->fpText9);
     auto direccion = [&](const QString& tabla, const QString& sufijoCol, const QString& sufijoCampo) {
-        gDatos->campo(tabla, "TX_TVIA" + sufijoCol, valorTexto(CodigoTipoVia(ui_->cboTipoVia)));
+        gDatos->campo(tabla, "TX_TVIA" + sufijoCol, valorTexto(listas_.CodigoTipoVia(ui_->cboTipoVia)));
         for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
             gDatos->campo(tabla, QString::fromUtf8(s) + sufijoCol,
                           valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + sufijoCampo)->text()));
@@ -1403,7 +1355,7 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
         gDatos->campo(t, "C_PROVINCIA_NOTIF", Valor(provNot));
         gDatos->campo(t, "C_MUNICIPIO_NOTIF", munNot > 0 ? Valor(munNot) : Valor::nulo());
     }
-    gDatos->campo(t, "TX_TVIA_NOT", valorTexto(CodigoTipoVia(ui_->cboTipoViaNot)));
+    gDatos->campo(t, "TX_TVIA_NOT", valorTexto(listas_.CodigoTipoVia(ui_->cboTipoViaNot)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s) + "_NOT",
                       valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + "_NOT")->text()));
@@ -1460,10 +1412,10 @@ void frmInscripcion::GuardarIndustria(double& expediente) {
 void frmInscripcion::GuardarSolicitudFila(double expediente, double registro) {
     const QString t = QStringLiteral("VORN_SOLICITUDES");
     gDatos->LeerFila(t, QStringLiteral("1 = 0"));
-    const int pr = CodigoProvincia(ui_->Combo7->currentText());
+    const int pr = cListasRegistro::CodigoProvincia(ui_->Combo7->currentText());
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(t, "CI_REGISTRO", Valor(registro));
-    gDatos->campo(t, "C_PROVINCIA_IND", Valor(CodigoProvincia(ui_->Combo2->currentText())));
+    gDatos->campo(t, "C_PROVINCIA_IND", Valor(cListasRegistro::CodigoProvincia(ui_->Combo2->currentText())));
     gDatos->campo(t, "C_NIVEL", Valor("0"));
     gDatos->campo(t, "L_SITUACION_INICIAL", Valor(false));
     gDatos->campo(t, "L_SITUACION_ACTUAL", Valor(false));
@@ -1477,7 +1429,7 @@ void frmInscripcion::GuardarSolicitudFila(double expediente, double registro) {
     gDatos->campo(t, "T_NOMBRE_REP", valorTexto(ui_->fpText18->text()));
     gDatos->campo(t, "T_CIFNIF_REP", valorTexto(ui_->fpText17->text()));
     gDatos->campo(t, "T_CARGO_REP", valorTexto(ui_->fpText11->text()));
-    gDatos->campo(t, "TX_TVIA_REP", valorTexto(CodigoTipoVia(ui_->cboTipoViaRep)));
+    gDatos->campo(t, "TX_TVIA_REP", valorTexto(listas_.CodigoTipoVia(ui_->cboTipoViaRep)));
     for (const char* s : {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"})
         gDatos->campo(t, QString::fromUtf8(s) + "_REP",
                       valorTexto(findChild<QLineEdit*>(QString::fromUtf8(s) + "_REP")->text()));
@@ -1537,29 +1489,17 @@ void frmInscripcion::GuardarTiposProyecto(double expediente) {
 void frmInscripcion::GuardarActividad(double expediente) {
     const QString t = QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA");
     gDataDeclaracion->EliminarActividadesIndustria(expediente);
-    db::Recordset a = gDatos->LeerLista(QStringLiteral("SELECT C_ACTIVIDAD FROM LOVA_ACTIVIDADES WHERE D_ACTIVIDAD = ") +
-                                        db::quoteText(ui_->Combo4->currentText()));
+    const QString actividad = cListasRegistro::CodigoActividad(ui_->Combo4->currentText());
     gDatos->LeerFila(t, QStringLiteral("1 = 0"));
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(t, "N_CANTIDAD", Valor(0));
-    gDatos->campo(t, "C_ACTIVIDAD", a.RecordCount() > 0 ? a["C_ACTIVIDAD"] : Valor::nulo());
+    gDatos->campo(t, "C_ACTIVIDAD", actividad.isEmpty() ? Valor::nulo() : Valor(actividad));
     gDatos->Nuevo(t, false);
 }
 
 void frmInscripcion::GuardarDeclarativas(double expediente) {
-    const QString t = QStringLiteral("VORNR_DECLARATIVAS_ANEXO");
     gDataComun->EliminarDeclarativas(expediente, false);
-    for (QCheckBox* c : chkDeclarativas_) {
-        if (!c->isChecked()) continue;
-        db::Recordset r = gDataComun->ObtenerDeclarativasAnexoId();
-        const double id = numero(r["Numero"]) == 0 ? 1 : numero(r["comunicacion"]) + 1;
-        gDatos->LeerFila(t, QStringLiteral("1 = 0"));
-        gDatos->campo(t, "ID_EXPEDIENTE", Valor(expediente));
-        gDatos->campo(t, "ID_DECLARATIVA_ANEXO", Valor(id));
-        gDatos->campo(t, "ID_DECLARATIVA", valorNumero(c->property("tag").toString()));
-        gDatos->campo(t, "ID_COMUNICACION", Valor(0));
-        gDatos->Nuevo(t, false);
-    }
+    DeclarativasRegistro::Guardar(chkDeclarativas_, expediente, 0);
 }
 
 void frmInscripcion::GuardarDocumentos(double expediente) {
@@ -1637,16 +1577,7 @@ void frmInscripcion::ID_Imprimir() {
             auto informe = std::make_shared<report755_1B>();
             informe->ci_expediente = num(ci_expediente);
             informe->ci_registro = ciRegistro_;
-            informe->dia = dia;
-            informe->mes = mes;
-            informe->agno = agno;
-            informe->ciudad = ciudad;
-            informe->provincia = strProvincia;
-            frmVistaPrevia vista(this);
-            vista.oInforme = informe;
-            vista.setWindowTitle(QStringLiteral("Inscripción en el Tesmora de Valdorien"));
-            vista.RunReport();
-            vista.exec();
+            MostrarFormularioRegistro(informe, *this, QStringLiteral("Inscripción en el Tesmora de Valdorien"), this);
         }
     } catch (const ErrorPrograma& e) {
         ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);

@@ -3,8 +3,8 @@
 #include "app/LlamadorDelegacion.h"
 #include "common/Funciones.h"
 #include "forms/lookup/PropietarioBusquedaEntradas.h"
-#include "forms/register/cCombosDomicilio.h"
 #include "forms/register/cFormularioRegistro.h"
+#include "forms/register/cListasRegistro.h"
 #include "platform/ui/ValueArray.h"
 
 #include <QList>
@@ -64,9 +64,6 @@ private:
     void Form_Load();
     void CargarListaSolicitudes();
     void LlenarCombos();
-    void LlenarProvincias(QComboBox* combo, const QString& region, bool vacio);
-    void LlenarMunicipios(QComboBox* provincia, QComboBox* municipio);
-    void LlenarTipoVia(QComboBox* combo);
     void LlenarComunicaciones();
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
@@ -85,13 +82,6 @@ private:
     void PrepararNueva();
 
     // Look-ups between combo texts and codes.
-    int CodigoProvincia(const QString& nombre) const;
-    int CodigoMunicipio(int provincia, const QString& nombre) const;
-    QString NombreProvincia(int codigo) const;
-    QString NombreMunicipio(int provincia, int municipio) const;
-    QString CodigoTipoVia(const QComboBox* combo) const;
-    void MostrarTipoVia(QComboBox* combo, const QString& codigo);
-    static void Seleccionar(QComboBox* combo, const QString& texto);
     QString LetrasProvincia() const;
 
     // Related communication, sector, province and activity.
@@ -151,7 +141,7 @@ private:
     int filas_ = 0;
     int columnas_ = 0;
     double ciRegistro_ = 0;
-    cCombosDomicilio domicilio_;
+    cListasRegistro listas_;
     bool provinciaCambiada_ = false;
     QDate fechaEntrada_;
     QList<QCheckBox*> chkSeccion_;

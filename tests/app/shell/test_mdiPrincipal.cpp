@@ -209,6 +209,8 @@ TEST_F(PrincipalTest, BuiltCommandsOpenTheirWindowOverTheOpenDatabase) {
         const char* titulo;
     } comandos[] = {
         {"ID_Inscripcion", "frmInscripcion", "Solicitud"},
+        {"ID_Comunicacion", "frmComunicaciones", "Comunicaciones"},
+        {"ID_Declaracion", "frmDeclaracion", "Declaración"},
         {"ID_Acercade", "frmAcercaDe", "Vorn.-  Tesmora."},
     };
     for (const auto& c : comandos) {
