@@ -4,6 +4,7 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "forms/register/frmAnual.h"
 #include "forms/register/frmInscripcion.h"
 #include "upgrade/frmImportacion.h"
 
@@ -33,6 +34,7 @@ void RegistrarComandosPrograma() {
     ComandosMenu::RegistrarPendiente("ID_Comunicacion", {"frmComunicaciones"});
     ComandosMenu::Registrar("ID_Inscripcion", [] { frmInscripcion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
+    ComandosMenu::Registrar("ID_DeclaracionAnual", [] { frmAnual::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});
     ComandosMenu::RegistrarPendiente("ID_DeclaraciónAnual", PorDelegacion("GeneraAnual", "frmGeneraAnual"));
     ComandosMenu::RegistrarPendiente("ID_FicheroDeclaracion", PorDelegacion("GeneraDeclaracion", "frmGeneraDeclaracion"));

@@ -12,7 +12,7 @@
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
-#include "forms/lookup/frmLookUp.h"
+#include "forms/register/ListasRegistro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Conversion.h"
 #include "platform/ui/FormattedLineEdit.h"
@@ -225,12 +225,7 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     connect(ui_->btnCargarDeclarativas, &QPushButton::clicked, this,
             proteger("btnCargarDeclarativas_Click", &frmInscripcion::btnCargarDeclarativas_Click));
     connect(ui_->btnBuscarActividad, &QPushButton::clicked, this, [this] {
-        Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] {
-            frmLookUp& lookup = frmLookUp::Compartido();
-            lookup.oControl2 = ui_->Combo4;
-            lookup.sTabla = QStringLiteral("Consulta Actividades");
-            lookup.Mostrar();
-        });
+        Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] { BuscarActividad(ui_->Combo4); });
     });
 
     Form_Load();
@@ -278,12 +273,7 @@ void frmInscripcion::Form_Load() {
 
 void frmInscripcion::CargarListaSolicitudes() {
     db::Recordset rs = gDataDeclaracion->ObtenerInscripcion();
-    filas_ = 0;
-    const bool cargando = Cargando();
-    setCargando(true);
-    const QSignalBlocker bloqueo(ui_->GridEX1->selectionModel());
-    CargarRejilla(ui_->GridEX1, rs, filas_, columnas_, lista_);
-    setCargando(cargando);
+    RellenarLista(rs, filas_, columnas_, lista_);
 }
 
 void frmInscripcion::LlenarCombos() {
@@ -294,10 +284,7 @@ void frmInscripcion::LlenarCombos() {
         }
     };
     paso([&] {
-        ui_->Combo4->clear();
-        for (db::Recordset r = gDataComun->ObtenerActividades(); !r.isEOF(); r.MoveNext())
-            ui_->Combo4->addItem(texto(r["Actividad"]));
-        ui_->Combo4->setCurrentIndex(-1);
+        LlenarActividades(ui_->Combo4);
     });
     paso([&] { LlenarProvincias(ui_->Combo2, QStringLiteral("S"), false); });
     paso([&] { LlenarProvincias(ui_->Combo7, {}, false); });
@@ -316,10 +303,7 @@ void frmInscripcion::LlenarCombos() {
             ui_->cboSector->addItem(texto(r["D_SECTOR"]), r["C_SECTOR"].toInt32());
     });
     paso([&] {
-        tablaTipoVia_ = {};
-        for (db::Recordset r = gDataComun->ObtenerValoresDominio(QStringLiteral("LOVA_TIPO_VIA"), -1, {}, {});
-             !r.isEOF(); r.MoveNext())
-            tablaTipoVia_.entradas.push_back({r.value(0).toInt32(), texto(r.value(1)), texto(r.value(2))});
+        tablaTipoVia_ = LeerTiposVia();
         LlenarTipoVia(ui_->cboTipoVia);
     });
     paso([&] { LlenarTipoVia(ui_->cboTipoViaRep); });
@@ -328,26 +312,15 @@ void frmInscripcion::LlenarCombos() {
 }
 
 void frmInscripcion::LlenarProvincias(QComboBox* combo, const QString& region, bool vacio) {
-    combo->clear();
-    if (vacio) combo->addItem(QString());
-    for (db::Recordset r = gDataComun->ObtenerProvincia(0, {}, region); !r.isEOF(); r.MoveNext())
-        combo->addItem(texto(r["Provincia"]), r["C_PROVINCIA"].toInt32());
-    combo->setCurrentIndex(-1);
+    ::LlenarProvincias(combo, region, vacio);
 }
 
 void frmInscripcion::LlenarMunicipios(QComboBox* provincia, QComboBox* municipio) {
-    municipio->clear();
-    const int codigo = CodigoProvincia(provincia->currentText());
-    if (codigo <= 0) return;
-    for (db::Recordset r = gDataComun->ObtenerMunicipios(codigo, 0, {}); !r.isEOF(); r.MoveNext())
-        municipio->addItem(texto(r["Municipio"]), r["C_MUNICIPIO"].toInt32());
-    municipio->setCurrentIndex(-1);
+    ::LlenarMunicipios(provincia, municipio);
 }
 
 void frmInscripcion::LlenarTipoVia(QComboBox* combo) {
-    combo->clear();
-    combo->addItem(QString(), 0);
-    for (const EntradaCodigo& e : tablaTipoVia_.entradas) combo->addItem(e.texto2, e.numero);
+    ::LlenarTipoVia(combo, tablaTipoVia_);
 }
 
 void frmInscripcion::LlenarComunicaciones() {
@@ -414,16 +387,7 @@ void frmInscripcion::FormatearCampos() {
 void frmInscripcion::FilaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
     // Another row replaces the entry on screen: pending changes are offered first.
-    if (Modificado()) {
-        const Valor destino = ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente"));
-        if (!OfrecerGuardarCambios()) {
-            const QSignalBlocker bloqueo(ui_->GridEX1->selectionModel());
-            ui_->GridEX1->setCurrentIndex(previa);
-            return;
-        }
-        // A save refills the list and keeps the saved entry current; the row asked for wins.
-        SeleccionarEnLista(destino);
-    }
+    if (!AceptarCambioDeFila(previa)) return;
     ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
     iRow = FilaMostrada();
 }
@@ -667,44 +631,35 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
 // --- Look-ups -----------------------------------------------------------------------------------
 
 int frmInscripcion::CodigoProvincia(const QString& nombre) const {
-    if (nombre.isEmpty()) return 0;
-    db::Recordset r = gDataComun->ObtenerProvincia(0, nombre, {});
-    return r.RecordCount() > 0 ? r["C_PROVINCIA"].toInt32() : 0;
+    return ::CodigoProvincia(nombre);
 }
 
 int frmInscripcion::CodigoMunicipio(int provincia, const QString& nombre) const {
-    if (nombre.isEmpty() || provincia <= 0) return 0;
-    db::Recordset r = gDataComun->ObtenerMunicipios(provincia, 0, nombre);
-    return r.RecordCount() > 0 ? r["C_MUNICIPIO"].toInt32() : 0;
+    return ::CodigoMunicipio(provincia, nombre);
 }
 
 QString frmInscripcion::NombreProvincia(int codigo) const {
-    if (codigo <= 0) return {};
-    db::Recordset r = gDataComun->ObtenerProvincia(codigo, {}, {});
-    return r.RecordCount() > 0 ? texto(r["Provincia"]) : QString();
+    return ::NombreProvincia(codigo);
 }
 
 QString frmInscripcion::NombreMunicipio(int provincia, int municipio) const {
-    if (provincia <= 0 || municipio <= 0) return {};
-    db::Recordset r = gDataComun->ObtenerMunicipios(provincia, municipio, {});
-    return r.RecordCount() > 0 ? texto(r["Municipio"]) : QString();
+    return ::NombreMunicipio(provincia, municipio);
 }
 
 QString frmInscripcion::CodigoTipoVia(const QComboBox* combo) const {
-    return TextoDeCodigo(tablaTipoVia_, combo->currentData().toInt());
+    return ::CodigoTipoVia(tablaTipoVia_, combo);
 }
 
 void frmInscripcion::MostrarTipoVia(QComboBox* combo, const QString& codigo) {
-    const int i = codigo.trimmed().isEmpty() ? -1 : IndiceDeTexto(tablaTipoVia_, codigo.trimmed());
-    combo->setCurrentIndex(i >= 0 ? i + 1 : 0);
+    ::MostrarTipoVia(tablaTipoVia_, combo, codigo);
 }
 
 void frmInscripcion::Seleccionar(QComboBox* combo, const QString& texto) {
-    combo->setCurrentIndex(texto.isEmpty() ? -1 : combo->findText(texto, Qt::MatchFixedString));
+    SeleccionarTexto(combo, texto);
 }
 
 QString frmInscripcion::LetrasProvincia() const {
-    return QuitarAcentos(ui_->Combo2->currentText().left(2)).toUpper();
+    return ::LetrasProvincia(ui_->Combo2->currentText());
 }
 
 int frmInscripcion::CodigoSector() const {
@@ -1662,7 +1617,7 @@ void frmInscripcion::ID_Imprimir() {
         MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
         return;
     }
-    try {
+    ProtegerImpresion([&] {
         frmDelegacion delegacion(this);
         delegacion.formularioLLamador = QStringLiteral("Inscripcion");
         delegacion.Mostrar();
@@ -1681,11 +1636,7 @@ void frmInscripcion::ID_Imprimir() {
             vista.RunReport();
             vista.exec();
         }
-    } catch (const ErrorPrograma& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
-    } catch (const std::exception& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kTesmora, ui::Icon::Information);
-    }
+    });
     bImprimir = false;
     for (const char* otro : {"Anual", "Declaracion"})
         if (LlamadorDelegacion* l = LlamadorDelegacion::Buscar(QString::fromUtf8(otro))) l->bImprimir = false;

@@ -170,8 +170,8 @@ TEST_F(PrincipalTest, EveryToolRunsTheCommandOfItsOwnKey) {
 }
 
 TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
-    // The two "Declaración &Anual": the form under Gestión, the file through the provincial office.
-    EXPECT_EQ(pasosDe("ID_DeclaracionAnual"), QStringList{"frmAnual"});
+    // The two "Declaración &Anual": the form under Gestión (built, opened below), the file
+    // through the provincial office.
     EXPECT_EQ(pasosDe("ID_DeclaraciónAnual"),
               (QStringList{"frmDelegacion.formularioLLamador = GeneraAnual", "frmDelegacion", "frmGeneraAnual"}));
     // The owners form with its four types.
@@ -213,6 +213,7 @@ TEST_F(PrincipalTest, BuiltCommandsOpenTheirWindowOverTheOpenDatabase) {
         const char* titulo;
     } comandos[] = {
         {"ID_Inscripcion", "frmInscripcion", "Solicitud"},
+        {"ID_DeclaracionAnual", "frmAnual", "Declaración Anual de Actividad"},
         {"ID_Acercade", "frmAcercaDe", "Vorn.-  Tesmora."},
     };
     for (const auto& c : comandos) {
