@@ -11,12 +11,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 frmVistaPrevia::frmVistaPrevia(QWidget* parent)
     : QDialog(parent), arvInforme_(new report::PreviewWidget(this)),
-      barra_(new report::PreviewToolBar(*arvInforme_, this)) {
+      barra_(new report::PreviewToolBar(*arvInforme_, this)), lblAvisos_(new QLabel(this)) {
     setObjectName(QStringLiteral("frmVistaPrevia"));
     setWindowTitle(QStringLiteral("Vista Previa"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -72,6 +73,12 @@ frmVistaPrevia::frmVistaPrevia(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(barra_);
+    lblAvisos_->setObjectName(QStringLiteral("lblAvisos"));
+    lblAvisos_->setWordWrap(true);
+    lblAvisos_->setMargin(6);
+    lblAvisos_->setStyleSheet(QStringLiteral("background: #fff4c2; color: #5a4500;"));
+    lblAvisos_->setVisible(false);
+    layout->addWidget(lblAvisos_);
     layout->addWidget(arvInforme_, 1);
 }
 
@@ -88,8 +95,18 @@ QAction* frmVistaPrevia::Herramienta(const QString& clave) const {
 }
 
 void frmVistaPrevia::RunReport() {
-    if (oInforme)
-        arvInforme_->setDocument(std::make_shared<report::Document>(oInforme->run()));
+    QStringList avisos;
+    if (oInforme) {
+        auto documento = std::make_shared<report::Document>(oInforme->run());
+        avisos = documento->notices;
+        const QStringList cortados = documento->cutFieldsDescribed();
+        if (!cortados.isEmpty())
+            avisos << QStringLiteral("Estos datos no caben en su casilla y se imprimen cortados: ") +
+                          cortados.join(QStringLiteral("; ")) + QStringLiteral(".");
+        arvInforme_->setDocument(std::move(documento));
+    }
+    lblAvisos_->setText(avisos.join(QLatin1Char('\n')));
+    lblAvisos_->setVisible(!avisos.isEmpty());
 
     const struct {
         const char* clave;

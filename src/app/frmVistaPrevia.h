@@ -5,6 +5,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 
 namespace report {
 class PreviewToolBar;
@@ -41,4 +42,5 @@ private:
 
     report::PreviewWidget* arvInforme_;
     report::PreviewToolBar* barra_;
+    QLabel* lblAvisos_; // what the printed form could not hold, so nothing is cut silently
 };

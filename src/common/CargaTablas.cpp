@@ -67,15 +67,46 @@ struct Sentencia {
     ~Sentencia() { sqlite3_finalize(st); }
 };
 
-// One field of a line, as bytes of the file (Latin-1).
+// One field of a line, as bytes of the file ("ANSI" text from Windows: Windows-1252).
 struct Pieza {
     const char* ini = nullptr;
     const char* fin = nullptr;
 };
 
-// The blanks QString::trimmed() removes, as Latin-1 bytes.
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it leaves undefined keep
+// their Latin-1 meaning, as Windows itself decodes them.
+char16_t caracterAnsi(unsigned char b) {
+    static constexpr char16_t k80[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    return b >= 0x80 && b < 0xA0 ? k80[b - 0x80] : char16_t(b);
+}
+
+QString desdeAnsi(const char* ini, const char* fin) {
+    QString s(qsizetype(fin - ini), Qt::Uninitialized);
+    QChar* d = s.data();
+    for (const char* c = ini; c < fin; ++c) *d++ = QChar(caracterAnsi(static_cast<unsigned char>(*c)));
+    return s;
+}
+
+void anadirUtf8(std::string& out, char16_t u) {
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
+}
+
+// The blanks QString::trimmed() removes, as Windows-1252 bytes.
 bool esBlanco(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0;
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0;
 }
 
 // Whole-number columns take the number rounded half to even, as the classic conversions do;
@@ -110,6 +141,8 @@ void vincular(sqlite3_stmt* st, int i, const Pieza& p, Clase clase, const db::Co
     // The engine takes lengths as int; a negative one would make it read past the field.
     if (largo > size_t(std::numeric_limits<int>::max() / 2)) throw db::engineError(db::kConversion, {}, kOrigen);
     if (clase == Clase::Texto) {
+        // One byte is one character: a text longer than the column is refused, as the engine did.
+        if (col.size > 0 && largo > size_t(col.size)) throw db::engineError(db::kFieldTooSmall, {}, kOrigen);
         const char* c = p.ini;
         while (c < p.fin && static_cast<unsigned char>(*c) < 0x80) ++c;
         if (c == p.fin) {
@@ -117,20 +150,12 @@ void vincular(sqlite3_stmt* st, int i, const Pieza& p, Clase clase, const db::Co
             return;
         }
         utf8.assign(p.ini, c);
-        for (; c < p.fin; ++c) {
-            const auto b = static_cast<unsigned char>(*c);
-            if (b < 0x80) {
-                utf8 += char(b);
-            } else {
-                utf8 += char(0xC0 | (b >> 6));
-                utf8 += char(0x80 | (b & 0x3F));
-            }
-        }
+        for (; c < p.fin; ++c) anadirUtf8(utf8, caracterAnsi(static_cast<unsigned char>(*c)));
         sqlite3_bind_text(st, i, utf8.data(), int(utf8.size()), SQLITE_STATIC);
         return;
     }
     if (clase == Clase::Otra) {
-        vincularValor(st, i, valorDePieza(QString::fromLatin1(p.ini, qsizetype(largo)), col));
+        vincularValor(st, i, valorDePieza(desdeAnsi(p.ini, p.fin), col));
         return;
     }
     const char* a = p.ini;
@@ -235,7 +260,18 @@ QString CargarTablaDesdeFichero(db::Connection& cx, const QString& tabla, const 
                                         .arg(numeroLinea)
                                         .arg(cuenta)
                                         .arg(n));
-            for (size_t i = 0; i < n; ++i) vincular(st.st, int(i) + 1, piezas[i], clases[i], columnas[i], utf8[i]);
+            for (size_t i = 0; i < n; ++i) {
+                try {
+                    vincular(st.st, int(i) + 1, piezas[i], clases[i], columnas[i], utf8[i]);
+                } catch (const ErrorPrograma& e) {
+                    // The import's log says where: the table is the file's, the line and the column.
+                    throw ErrorPrograma(e.numero, e.origen,
+                                        e.descripcion + QStringLiteral(" (tabla %1, línea %2, campo %3)")
+                                                            .arg(tabla.toUpper())
+                                                            .arg(numeroLinea)
+                                                            .arg(columnas[i].name));
+                }
+            }
             const int rc = sqlite3_step(st.st);
             sqlite3_reset(st.st);
             if (rc != SQLITE_DONE) cx.raise(rc);
@@ -244,7 +280,7 @@ QString CargarTablaDesdeFichero(db::Connection& cx, const QString& tabla, const 
         return QStringLiteral("Correcto");
     } catch (const ErrorPrograma& e) {
         QString desc = e.descripcion;
-        if (numeroLinea > 0 && !desc.contains(QStringLiteral("(línea ")))
+        if (numeroLinea > 0 && !desc.contains(QStringLiteral("línea ")))
             desc += QStringLiteral(" (línea %1)").arg(numeroLinea);
         return QStringLiteral("Ocurrió el error nº ") + QString::number(e.numero) + QLatin1Char('\n') + desc;
     }

@@ -162,6 +162,7 @@ bool cClaseDatosDAO::LeerFila(const QString& tabla, const QString& condicion) {
         buffer_[tabla] = std::move(f);
         return true;
     } catch (const ErrorPrograma& e) {
+        if (e.numero == 91) return false; // no database open
         throw e.conOrigen(QStringLiteral("CDatos: LeerFila"));
     }
 }
@@ -208,7 +209,8 @@ bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
     try {
         double id = NuevoId();
         db::Connection& cx = Conexion();
-        FormaTabla& forma = const_cast<FormaTabla&>(this->forma(tabla));
+        // Reading the table's columns meets another user's lock like any other step.
+        FormaTabla& forma = *conReintento([&] { return const_cast<FormaTabla*>(&this->forma(tabla)); });
         campo(tabla, kIdColumna, Valor(id));
 
         const bool formulario = ganchos_.inscripcionCargada();
@@ -231,9 +233,10 @@ bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
                 v = it->second.valor;
             }
             try {
-                v = db::Connection::convertForColumn(v, columnas[i].type);
-            } catch (const ErrorPrograma&) {
-                continue; // a value the column cannot hold keeps the column's default
+                v = db::Connection::convertForColumn(v, columnas[i]);
+            } catch (const ErrorPrograma& e) {
+                if (e.numero != db::kConversion) throw; // too long for the column: refused
+                continue; // a value of another kind keeps the column's default
             }
             if (k == QLatin1String("id")) posId = static_cast<int>(valores.size());
             incluidas[i] = true;
@@ -304,21 +307,20 @@ bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& con
                 if (!f || col.name.compare(kIdColumna, Qt::CaseInsensitive) == 0) continue;
                 auto it = f->find(col.name);
                 if (it == f->end()) continue;
-                const Valor nuevo = db::Connection::convertForColumn(it->second.valor, col.type);
+                const Valor nuevo = db::Connection::convertForColumn(it->second.valor, col);
                 const Valor& actual = r.at(0, r.fieldIndex(col.name));
                 if (!nuevo.isNull() && !actual.isNull() && nuevo.igual(actual)) continue;
                 if (!sets.isEmpty()) sets += QLatin1Char(',');
                 sets += citar(col.name) + QStringLiteral(" = ?");
                 valores.push_back(nuevo);
             }
-            if (!sets.isEmpty()) {
-                valores.push_back(r.at(0, 0));
-                cx.executeNative((QStringLiteral("UPDATE ") + citar(tabla) + QStringLiteral(" SET ") + sets +
-                                  QStringLiteral(" WHERE rowid = ?"))
-                                     .toStdString(),
-                                 valores);
-            }
-            return true;
+            if (sets.isEmpty()) return true;
+            valores.push_back(r.at(0, 0));
+            // No row changed: another user deleted it between the read and the update.
+            return cx.executeNative((QStringLiteral("UPDATE ") + citar(tabla) + QStringLiteral(" SET ") + sets +
+                                     QStringLiteral(" WHERE rowid = ?"))
+                                        .toStdString(),
+                                    valores) > 0;
         });
         if (!hayFila) ganchos_.mensaje(QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario"));
         return hayFila;

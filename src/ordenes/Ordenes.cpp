@@ -2,6 +2,7 @@
 
 #include "app/Globales.h"
 #include "export/LineaOrdenes.h"
+#include "reports/ImprimirLineaOrdenes.h"
 
 #include <QTextStream>
 
@@ -44,9 +45,11 @@ const std::vector<Orden>& Ordenes() {
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarLineaOrdenes(argumentos, DirectorioAplicacion(), salida, errores);
          }},
-        // Its entry, reports/ImprimirLineaOrdenes, takes the place of nullptr once it is built.
         {QStringLiteral("imprimir"), QStringLiteral("Guarda en PDF el impreso oficial de una entrada."),
-         kUsoImprimir, true, nullptr},
+         kUsoImprimir, true,
+         [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
+             return EjecutarImprimir(argumentos, DirectorioAplicacion(), salida, errores);
+         }},
     };
     return ordenes;
 }

@@ -70,17 +70,19 @@ QString textoVersion(db::Connection& cx, const QString& esquema) {
     return r.RecordCount() == 0 ? QStringLiteral("0") : r.at(0, 0).str();
 }
 
-// Column names of a table, and for each whether it holds text.
-QList<QPair<QString, bool>> columnas(db::Connection& cx, const QString& esquema, const QString& tabla) {
+// Column names of a table, and the kind (DAO type) of each.
+QList<QPair<QString, int>> columnas(db::Connection& cx, const QString& esquema, const QString& tabla) {
     db::Recordset r = cx.queryNative(("PRAGMA " + esquema + ".table_info(" + citar(tabla) + ")").toStdString());
-    QList<QPair<QString, bool>> out;
+    QList<QPair<QString, int>> out;
     for (int i = 0; i < r.RecordCount(); ++i) {
         const int tipo = db::daoTypeFromDeclared(r.at(i, 2).str());
-        out.append({r.at(i, 1).str(), tipo == db::dbText || tipo == db::dbMemo});
+        out.append({r.at(i, 1).str(), tipo ? tipo : db::dbText});
     }
     if (out.isEmpty()) throw db::engineError(db::kTableNotFound, tabla, kOrigen);
     return out;
 }
+
+bool esTexto(int tipo) { return tipo == db::dbText || tipo == db::dbMemo; }
 
 } // namespace
 
@@ -259,10 +261,10 @@ void cMigracion::copiarDatos() {
 // source's CD_SIST_REFERENCIA.
 void cMigracion::copiarTabla(db::Connection& cx, const QString& tabla, const QString& sistemaReferencia) {
     const auto origen = columnas(cx, QStringLiteral("vieja"), tabla);
-    QHash<QString, bool> destino; // upper-case name → holds text
-    for (const auto& [c, texto] : columnas(cx, QStringLiteral("main"), tabla)) destino.insert(c.toUpper(), texto);
+    QHash<QString, int> destino; // upper-case name → kind
+    for (const auto& [c, tipo] : columnas(cx, QStringLiteral("main"), tabla)) destino.insert(c.toUpper(), tipo);
     QStringList nombres, valores;
-    for (const auto& [c, textoOrigen] : origen) {
+    for (const auto& [c, tipoOrigen] : origen) {
         if (!destino.contains(c.toUpper()))
             throw ErrorPrograma(db::kItemNotFound, kOrigen,
                                 db::engineErrorText(db::kItemNotFound) + QStringLiteral(" (") + tabla +
@@ -271,10 +273,12 @@ void cMigracion::copiarTabla(db::Connection& cx, const QString& tabla, const QSt
         const bool sistema = !sistemaReferencia.isEmpty() &&
                              c.compare(QLatin1String("CD_SIST_REFERENCIA"), Qt::CaseInsensitive) == 0;
         QString valor = sistema ? sistemaReferencia : QStringLiteral("o.") + citar(c);
-        // A number carried into a text column reads as the program writes numbers ("30", not "30.0").
-        if (destino.value(c.toUpper()))
-            valor = QStringLiteral("CASE WHEN ") + valor + QStringLiteral(" IS NULL THEN NULL ELSE jet_cstr(") + valor +
-                    QStringLiteral(") END");
+        // Text is carried byte for byte, whatever it looks like. Only a value of another kind that
+        // lands in a text column is written as the program writes it: a number "30", not "30.0",
+        // a date "dd/mm/yyyy".
+        if (esTexto(destino.value(c.toUpper())) && (sistema || !esTexto(tipoOrigen)))
+            valor = (tipoOrigen == db::dbDate && !sistema ? QStringLiteral("jet_format(") : QStringLiteral("jet_cstr(")) +
+                    valor + QLatin1Char(')');
         valores << valor;
     }
     const QString sql = QStringLiteral("INSERT INTO main.") + citar(tabla) + QStringLiteral(" (") +

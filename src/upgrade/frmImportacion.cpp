@@ -325,7 +325,7 @@ void frmImportacion::RegistrarUltimaCarga() {
     try {
         if (!gDatos)
             return;
-        RegistrarCarga(gDatos->Conexion(), db::defaultDateText(QDateTime::currentDateTime()),
+        RegistrarCarga(gDatos->Conexion(), db::defaultDateText(reloj_()),
                        QFileInfo(archivo_).fileName());
     } catch (const std::exception&) {
         // The tables are loaded and the user has been told; the record only feeds the about box.
@@ -333,7 +333,7 @@ void frmImportacion::RegistrarUltimaCarga() {
 }
 
 void frmImportacion::btnGuardarResultado_Click() {
-    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime ahora = reloj_();
     const QString nombre = QStringLiteral("KEV%1%2%3%4%5%6.rtf")
                                .arg(ahora.date().day())
                                .arg(ahora.date().month())

@@ -2,10 +2,12 @@
 
 #include "platform/zip/Archive.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -32,6 +34,8 @@ public:
 
     // How much an archive may unpack to.
     void EstablecerLimites(const zipfile::Limits& limites) { limites_ = limites; }
+    // The clock of the load record and of the result file's name (tests set their own).
+    void EstablecerReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
 
     // The chosen archive; empty when none.
     const QString& Archivo() const { return archivo_; }
@@ -66,4 +70,5 @@ private:
     QString resumen_;
     zipfile::Limits limites_;
     bool importando_ = false;
+    std::function<QDateTime()> reloj_ = [] { return QDateTime::currentDateTime(); };
 };

@@ -76,11 +76,11 @@ TEST_F(AcercaDeTest, WithoutTheLoadRecordTheTableIsCreatedAndTheInitialLoadShown
                          QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second())));
     EXPECT_TRUE(enElIntervalo) << fecha.toStdString();
 
-    // The creation date is kept: a later opening shows the same one.
-    QTest::qWait(1100);
+    // The creation date is kept: a later opening shows the date noted then, not the time it opens.
+    cx->executeNative("UPDATE VORN_FECHAS_CREACION SET FH_CREACION = '2020-01-02 03:04:05' WHERE TABLA = 'VERSIONES'");
     frmAcercaDe otra;
     otra.Cargar();
-    EXPECT_EQ(texto(otra, "lblFechaUltimaCarga"), etiqueta);
+    EXPECT_EQ(texto(otra, "lblFechaUltimaCarga"), kCarga + "02/01/2020 3:04:05\nCarga Inicial");
 }
 
 TEST_F(AcercaDeTest, TheShippedEmptyRecordIsTheInitialLoad) {
@@ -110,8 +110,7 @@ TEST_F(AcercaDeTest, TheDescriptionTypesItselfAgainAtEachOpening) {
         EXPECT_TRUE(completo.startsWith(texto(f, "lblDescripcion"))) << apertura;
         EXPECT_TRUE(QTest::qWaitFor([&] { return texto(f, "lblDescripcion") == completo; }, 5000))
             << texto(f, "lblDescripcion").toStdString();
-        QTest::qWait(20);
-        EXPECT_FALSE(reloj->isActive()) << "stops after the last character";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reloj->isActive(); }, 1000)) << "stops after the last character";
         f.close();
     }
 }

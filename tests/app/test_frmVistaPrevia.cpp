@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -254,4 +255,27 @@ TEST(frmVistaPrevia, ThePrintToolOpensThePrintDialog) {
     ASSERT_EQ(driver.seen().size(), 1u);
     EXPECT_EQ(driver.seen()[0].className, "QPrintDialog");
     EXPECT_TRUE(v.ventana.isVisible()) << "printing leaves the preview open";
+}
+
+TEST(frmVistaPrevia, SaysWhichFieldsWereCutAndWhichRowsWereLeftOut) {
+    {
+        Vista v;
+        const auto* avisos = v.ventana.findChild<QLabel*>("lblAvisos");
+        ASSERT_NE(avisos, nullptr);
+        EXPECT_FALSE(avisos->isVisible()) << "nothing to tell";
+    }
+    auto r = std::make_shared<report::Report>();
+    r->detail().setHeight(10);
+    r->detail()
+        .addField("fldNombre", QRectF(0, 0, 20, 4))
+        .setText(QString("Conservas Ribera ").repeated(10))
+        .setFit(report::TextFit::Fit)
+        .setCaption("RAZÓN SOCIAL");
+    r->onStart([](report::Report& rep) { rep.addNotice("Hay 30 actividades; el formulario imprime las 13 primeras."); });
+    Vista v(r);
+    const auto* avisos = v.ventana.findChild<QLabel*>("lblAvisos");
+    ASSERT_NE(avisos, nullptr);
+    EXPECT_TRUE(avisos->isVisible());
+    EXPECT_EQ(avisos->text(), "Hay 30 actividades; el formulario imprime las 13 primeras.\n"
+                              "Estos datos no caben en su casilla y se imprimen cortados: Hoja 1: RAZÓN SOCIAL.");
 }

@@ -44,6 +44,23 @@ TEST_F(CargaTest, ReplacesTheWholeTableFromLatin1Text) {
                                     QString::fromUtf8("SE|Sevérida|3|25/03/2024|12,5")}));
 }
 
+TEST_F(CargaTest, WindowsTextAndValuesTooLongForTheirColumn) {
+    // 0x80-0x9F are Windows-1252 characters, not control characters; the undefined 0x81 stays itself.
+    EXPECT_EQ(CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", fichero("E1\t\x80 \x93x\x94\x85\x8A\x81\t\t\t\n")),
+              "Correcto");
+    EXPECT_EQ(filas(), QStringList{QString::fromUtf8("E1|€ “x”…Š") + QChar(0x81) + "|NULL|NULL|NULL"});
+
+    // D_PROVINCIA is TEXT(50): fifty characters fit, fifty-one are refused with the place named.
+    const QByteArray cincuenta(50, '\xF1');
+    EXPECT_EQ(CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS", fichero("E2\t" + cincuenta + "\t\t\t\n")), "Correcto");
+    const QString r = CargarTablaDesdeFichero(*cx, "LOVA_PROVINCIAS",
+                                              fichero("E3\tbien\t\t\t\nE4\t" + cincuenta + "x\t\t\t\n"));
+    EXPECT_EQ(r, QString::fromUtf8("Ocurrió el error nº 3163\nEl campo es demasiado pequeño para aceptar la cantidad "
+                                   "de datos que intentó agregar. Intente insertar o pegar una cantidad menor de "
+                                   "datos. (tabla LOVA_PROVINCIAS, línea 2, campo D_PROVINCIA)"));
+    EXPECT_EQ(filas(), QStringList{"E2|" + QString(50, QChar(0xF1)) + "|NULL|NULL|NULL"});
+}
+
 TEST_F(CargaTest, ABadLineRollsEverythingBack) {
     struct Case {
         QByteArray contenido;

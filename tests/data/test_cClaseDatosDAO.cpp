@@ -1,6 +1,9 @@
+#include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
+#include "data/cDataComun.h"
 #include "platform/db/EngineErrors.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -220,6 +223,99 @@ TEST_F(DatosTest, LockConflictRetriesTenTimesThenAsks) {
     EXPECT_TRUE(datos.Ejecutar("UPDATE PERSONAS SET EDAD = 2 WHERE Id = 2", true));
     EXPECT_EQ(preguntas.size(), 1);
     EXPECT_EQ(cuenta("Id = 2 AND EDAD = 2"), 1);
+}
+
+TEST_F(DatosTest, NuevoWaitsOutAnExclusiveLockAndAsksWhenItLasts) {
+    // Another user holds the whole file (even reading the table's columns must wait).
+    auto otro = db::Connection::open(path, kClave);
+    otro->executeNative("BEGIN EXCLUSIVE");
+    otro->execute("UPDATE PERSONAS SET EDAD = 1 WHERE Id = 1");
+    alEsperar = [&] {
+        if (esperas == 3) otro->executeNative("COMMIT");
+    };
+    datos.campo("PERSONAS", "NOMBRE", Valor("Espera"));
+    ASSERT_TRUE(datos.Nuevo("PERSONAS", true));
+    EXPECT_EQ(esperas, 3);
+    EXPECT_TRUE(preguntas.isEmpty());
+    EXPECT_EQ(cuenta("NOMBRE = 'Espera'"), 1);
+
+    // Held past the ten retries: the question, and "No" fails the insert.
+    otro->executeNative("BEGIN EXCLUSIVE");
+    otro->execute("UPDATE PERSONAS SET EDAD = 2 WHERE Id = 1");
+    alEsperar = nullptr;
+    esperas = 0;
+    respuestas = {RespuestaReintento::No};
+    datos.campo("PERSONAS", "NOMBRE", Valor("Nunca"));
+    reloj = reloj.addSecs(1);
+    QString origen, desc;
+    const long n = error([&] { datos.Nuevo("PERSONAS", true); }, &origen, &desc);
+    EXPECT_TRUE(db::isLockConflict(n)) << n;
+    EXPECT_EQ(origen, "CDatos: Nuevo");
+    EXPECT_EQ(esperas, 11);
+    EXPECT_EQ(preguntas, QStringList{desc + " ¿Reintentar?"});
+    otro->executeNative("ROLLBACK");
+    EXPECT_EQ(cuenta("NOMBRE = 'Nunca'"), 0);
+}
+
+TEST_F(DatosTest, TooLongTextIsRefusedWith3163AndNothingChanges) {
+    const QString largo(51, QLatin1Char('x')); // NOMBRE is TEXT(50)
+    datos.campo("PERSONAS", "NOMBRE", Valor(largo));
+    QString origen;
+    EXPECT_EQ(error([&] { datos.Nuevo("PERSONAS", true); }, &origen), db::kFieldTooSmall);
+    EXPECT_EQ(origen, "CDatos: Nuevo");
+    EXPECT_EQ(cuenta("1 = 1"), 4);
+
+    ASSERT_TRUE(datos.LeerFila("PERSONAS", "Id = 1"));
+    datos.campo("PERSONAS", "EDAD", Valor(60));
+    datos.campo("PERSONAS", "NOMBRE", Valor(largo));
+    EXPECT_EQ(error([&] { datos.ActualizarRegistro("PERSONAS", "Id = 1", true); }, &origen), db::kFieldTooSmall);
+    EXPECT_EQ(origen, "CDatos: Actualizar");
+    EXPECT_EQ(cuenta("Id = 1 AND EDAD = 30 AND NOMBRE = 'Ana'"), 1);
+
+    // Fifty characters fit, whatever letters they are.
+    datos.campo("PERSONAS", "NOMBRE", Valor(QString(50, QChar(0xD1))));
+    EXPECT_TRUE(datos.ActualizarRegistro("PERSONAS", "Id = 1", false));
+    EXPECT_EQ(cuenta("Id = 1 AND EDAD = 60"), 1);
+}
+
+TEST_F(DatosTest, ReadsAndUpdatesThatFindNothingSaySo) {
+    // No database open: LeerFila answers False instead of failing.
+    cClaseDatosDAO sinBase;
+    EXPECT_FALSE(sinBase.LeerFila("PERSONAS", "Id = 1"));
+
+    // The row is read but the update changes nothing (another user's delete comes first).
+    ASSERT_TRUE(datos.LeerFila("PERSONAS", "Id = 2"));
+    datos.campo("PERSONAS", "EDAD", Valor(77));
+    cx->executeScript("CREATE TRIGGER NADIE BEFORE UPDATE ON PERSONAS BEGIN SELECT RAISE(IGNORE); END");
+    EXPECT_FALSE(datos.ActualizarRegistro("PERSONAS", "Id = 2", false));
+    EXPECT_EQ(mensajes, QStringList{"La fila que ha modificado ha sido borrada por otro usuario"});
+}
+
+TEST(ListasEnOrdenEspanol, MunicipalitiesComeInSpanishAlphabeticalOrder) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("Vorn.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"), ruta));
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    std::shared_ptr<db::Connection> cx = db::Connection::open(ruta, ClaveBaseDatos());
+    gDatos = std::make_unique<cClaseDatosDAO>();
+    gDatos->setConexion(cx);
+    gDataComun = std::make_unique<cDataComun>();
+    const char* const nombres[] = {"Zamora", "Cuevarroja", "Castrelo", "Córvega", "Cañada Honda", "Ávila", "Chozas",
+                                   "ávila de arriba", "Nuño", "Nuno"};
+    cx->executeScript("DELETE FROM LOVA_MUNICIPIOS");
+    int codigo = 0;
+    for (const char* n : nombres)
+        cx->execute("INSERT INTO LOVA_MUNICIPIOS (C_PROVINCIA, C_MUNICIPIO, D_MUNICIPIO) VALUES (5, ?, ?)",
+                    {Valor(++codigo), Valor(QString::fromUtf8(n))});
+    db::Recordset r = gDataComun->ObtenerMunicipios(5, 0, {});
+    QStringList lista;
+    for (; !r.isEOF(); r.MoveNext()) lista << r[QStringLiteral("Municipio")].str();
+    EXPECT_EQ(lista, QStringList({"Ávila", "ávila de arriba", "Cañada Honda", "Castrelo", "Chozas", "Córvega",
+                                  "Cuevarroja", "Nuno", "Nuño", "Zamora"}));
+    // A name typed in another case finds its municipality.
+    EXPECT_EQ(gDataComun->ObtenerMunicipios(5, 0, QStringLiteral("CÓRVEGA")).RecordCount(), 1);
+    gDataComun.reset();
+    gDatos.reset();
 }
 
 TEST_F(DatosTest, EjecutarRollsBackItsTransactionOnFailure) {

@@ -53,55 +53,157 @@ protected:
         for (r.MoveFirst(); !r.isEOF(); r.MoveNext()) out << r[campo].str();
         return out;
     }
+    int cuenta(const char* sql) { return cx->query(QString::fromUtf8(sql)).value(0).toInt32(); }
     QTemporaryDir dir;
     std::shared_ptr<db::Connection> cx;
 };
 
-TEST_F(ConsultasTest, EveryListRunsOnTheInstalledDesign) {
+TEST_F(ConsultasTest, EachCallReturnsTheRowsOfItsFileAndNoOther) {
+    // Rows for file 1 (and the communication 500), with decoys under file 2 that no call for 1 may show.
+    cx->executeScript(
+        "INSERT INTO VORN_INDUSTRIAS (CI_EXPEDIENTE, T_TIPO_DOCUMENTO, T_NOMBRE) VALUES (5, 'A', 'Anual cinco');"
+        "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (5);"
+        "INSERT INTO VORN_TITULARES (CI_EXPEDIENTE, T_NOMBRE_TIT) VALUES (1, 'Titular uno'), (2, 'Titular dos');"
+        "INSERT INTO VORN_ACTIVIDADES_INDUSTRIA (CI_EXPEDIENTE, C_ACTIVIDAD, N_CANTIDAD) VALUES (1, '010101', 3), "
+        "(2, '010101', 9);"
+        "INSERT INTO VORN_CAMARAS_SILO (CI_EXPEDIENTE, C_CAMARA, N_CAPACIDAD) VALUES (1, 2, 40), (2, 2, 50);"
+        "INSERT INTO VORN_POTENCIAS (CI_EXPEDIENTE, KW_MOTOR) VALUES (1, 11), (2, 22);"
+        "INSERT INTO VORN_CONSUMOS_ANUALES (CI_EXPEDIENTE, KW_ELECTRICA) VALUES (1, 5), (2, 6);"
+        "INSERT INTO VORN_INSTALACIONES_AGUA (CI_EXPEDIENTE, M3H_CONSUMO) VALUES (1, 7), (2, 8);"
+        "INSERT INTO VORN_DATOS_INSTALACIONES (CI_EXPEDIENTE, ORDEN, T_INSTALACION) VALUES (1, 2, 'Caldera'), "
+        "(1, 1, 'Prensa'), (2, 1, 'Otra');"
+        "INSERT INTO VORN_VERTIDOS_RESIDUALES (CI_EXPEDIENTE, L_RED) VALUES (1, 1), (2, 0);"
+        "INSERT INTO VORND_BALSAS_VERTIDOS (CI_EXPEDIENTE, ID_BALSA, CD_SIST_REFERENCIA, CD_HUSO, NU_VOLUMEN_MAX) "
+        "VALUES (1, 2, 2, 29, 300), (1, 1, 2, 29, 100), (2, 1, 2, 29, 900);"
+        "INSERT INTO VORN_DOCUMENTOS_SOLICITUD (CI_EXPEDIENTE, C_APLICACION, C_DOCUMENTO, F_PRESENTACION) "
+        "SELECT 1, 'VORN', C_DOCUMENTO, '2024-03-05 00:00:00' FROM LOVA_DOCUMENTOS ORDER BY C_DOCUMENTO LIMIT 1;"
+        "INSERT INTO VORN_DOCUMENTOS_SOLICITUD (CI_EXPEDIENTE, C_APLICACION, C_DOCUMENTO) "
+        "SELECT 1, 'VORN', C_DOCUMENTO FROM LOVA_DOCUMENTOS ORDER BY C_DOCUMENTO LIMIT 1 OFFSET 1;"
+        "INSERT INTO VORN_DOCUMENTOS_SOLICITUD (CI_EXPEDIENTE, C_APLICACION, C_DOCUMENTO, F_PRESENTACION) "
+        "SELECT 2, 'VORN', C_DOCUMENTO, '2024-03-05 00:00:00' FROM LOVA_DOCUMENTOS ORDER BY C_DOCUMENTO LIMIT 1;"
+        "INSERT INTO VORN_SOLICITUDES_TIPO (CI_EXPEDIENTE, C_TIPO_PROYECTO) VALUES (1, 21), (1, 100), (2, 10);"
+        "INSERT INTO VORNR_DECLARATIVAS_ANEXO (ID_DECLARATIVA_ANEXO, ID_DECLARATIVA, ID_EXPEDIENTE, ID_COMUNICACION) "
+        "VALUES (10, 101, 1, 0), (11, 102, 0, 500), (12, 105, 2, 0);"
+        "INSERT INTO VORN_MATERIAS_PRODUCTO (CI_EXPEDIENTE, C_MATERIA, L_CONSUMO, N_CANTIDAD) VALUES "
+        "(1, 1010100, 1, 5), (2, 1010100, 1, 6);"
+        "INSERT INTO VORND_PROD_MARCA_ENV (CI_EXPEDIENTE, ID_PRODUCTO, ID_SUBPRODUCTO, TX_MARCA) VALUES "
+        "(1, 1, 1, 'Ribera'), (2, 1, 1, 'Otra');"
+        "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF, TX_NOMBRE) VALUES (500, 'B1', 'Aviso'), "
+        "(400, 'B2', 'Anterior');"
+        "INSERT INTO VORND_MAT_PROD_COMUNICADO (ID_COMUNICACION, C_MATERIA, L_CONSUMO, N_CANTIDAD) VALUES "
+        "(500, 1010100, 1, 4), (500, 1010200, 0, 8), (400, 1010100, 1, 1);"
+        "INSERT INTO VERSIONES VALUES ('05/03/2024 9:05:07', 'KEVACT_2024.zip');");
     auto& c = *gDataComun;
     auto& d = *gDataDeclaracion;
     auto& m = *gDataComunicaciones;
-    const std::vector<std::function<db::Recordset()>> consultas = {
-        [&] { return c.ObtenerActividades(); }, [&] { return c.ObtenerActividadesSubdivisiones(""); },
-        [&] { return c.ObtenerMaterias(); }, [&] { return c.ObtenerTiposCamara(); },
-        [&] { return c.ObtenerTipoIndustria(); }, [&] { return c.ObtenerSectores("O'Brien"); },
-        [&] { return c.ObtenerProvincia(0, "", "S"); }, [&] { return c.ObtenerMunicipios(0, 0, ""); },
-        [&] { return c.ObtenerSecciones(); }, [&] { return c.ObtenerDocumentos(); },
-        [&] { return c.ObtenerDeclarativas("1", ""); }, [&] { return c.obtenerSeccionesAfectadasDeclarativas(); },
-        [&] { return c.ObtenerDeclarativasAnexoId(); }, [&] { return c.ObtenerIndustriasIdExpediente(); },
-        [&] { return c.ObtenerIndustriasSector(1); }, [&] { return c.ObtenerLugarFecha("1"); },
-        [&] { return c.ObtenerMateriasProductoSinDescrip(1); }, [&] { return c.ObtenerMatriculaEnvasador(1); },
-        [&] { return c.ObtenerProductosEnv(); }, [&] { return c.ObtenerSubproductosEnv(1); },
-        [&] { return c.ObtenerProductoEnv(1); }, [&] { return c.ObtenerProductoEnvDescripProd(1, true); },
-        [&] { return c.ObtenerProductoEnvDescripProd(1, false); }, [&] { return c.ObtenerVersiones(); },
-        [&] { return d.ObtenerIndustrias(1); }, [&] { return d.ObtenerSolicitud(1); },
-        [&] { return d.ObtenerRegistro(1); }, [&] { return d.ObtenerIdRegistro(); },
-        [&] { return d.ObtenerTitulares(1); }, [&] { return d.ObtenerActividadesIndustria(1); },
-        [&] { return d.ObtenerCamarasSilos(1); }, [&] { return d.ObtenerPotencias(1); },
-        [&] { return d.ObtenerConsumoAnual(1); }, [&] { return d.ObtenerInstalacionesAgua(1); },
-        [&] { return d.ObtenerInstalaciones(1); }, [&] { return d.ObtenerVertidos(1); },
-        [&] { return d.ObtenerBalsas(1); }, [&] { return d.ObtenerDocumentosSolicitud(1); },
-        [&] { return d.ObtenerDocumentosSolicitudDesc(1, 3); }, [&] { return d.ObtenerSolicitudesTipos(1); },
-        [&] { return d.ObtenerTiposProyecto(1, "VORN_TIPOS_PROYECTO.CD_SECCION_AFECTADA = '1'"); },
-        [&] { return d.ObtenerDeclarativas(1); }, [&] { return d.ObtenerDeclarativasSolicitud(1, ""); },
-        [&] { return d.ObtenerDeclaracion(0); }, [&] { return m.ObtenerComunicacion(true, 0); },
-        [&] { return m.ObtenerComunicacionCompleta(0); }, [&] { return m.ObtenerIdComunicacion(); },
-        [&] { return m.ObtenerDeclarativas(1); }, [&] { return m.ObtenerDeclarativasDesc(1); },
-        [&] { return m.ObtenerMateriasProductosComunicacion(true, 1); }, [&] { return m.ObtenerConsumoAnual(false, 1); },
-        [&] { return gDataAnual->ObtenerAnual(0); },
+    const QString primerDocumento = cx->query("SELECT MIN(C_DOCUMENTO) FROM LOVA_DOCUMENTOS").value(0).str();
+
+    // Call -> the values of one field over its rows, in the order the call gives them.
+    struct Caso {
+        const char* llamada;
+        std::function<db::Recordset()> consulta;
+        const char* campo;
+        QStringList filas;
     };
-    int i = 0;
-    for (const auto& q : consultas) {
+    const std::vector<Caso> casos = {
+        {"ObtenerSectores(O'Brien)", [&] { return c.ObtenerSectores("O'Brien"); }, "C_SECTOR", {}},
+        {"ObtenerSectores(packers)", [&] { return c.ObtenerSectores("Envasadores de vinos y bebidas alcohólicas"); },
+         "C_SECTOR", {"10"}},
+        {"ObtenerProvincia(17)", [&] { return c.ObtenerProvincia(17, "", ""); }, "Provincia", {"Córvega"}},
+        {"ObtenerActividadesSubdivisiones(010101)", [&] { return c.ObtenerActividadesSubdivisiones("010101"); },
+         "D_SUBDIVISION", {"Industrias cárnicas"}},
+        {"ObtenerIndustriasIdExpediente", [&] { return c.ObtenerIndustriasIdExpediente(); }, "EXPEDIENTE", {"5"}},
+        {"ObtenerIndustriasSector(1)", [&] { return c.ObtenerIndustriasSector(1); }, "C_SECTOR", {""}},
+        {"ObtenerLugarFecha(2)", [&] { return c.ObtenerLugarFecha("2"); }, "LUGAR", {""}},
+        {"ObtenerMateriasProductoSinDescrip(1)", [&] { return c.ObtenerMateriasProductoSinDescrip(1); }, "N_CANTIDAD",
+         {"5"}},
+        {"ObtenerMatriculaEnvasador(1)", [&] { return c.ObtenerMatriculaEnvasador(1); }, "NU_REGISTRO_ENV", {"7"}},
+        {"ObtenerProductoEnv(1)", [&] { return c.ObtenerProductoEnv(1); }, "TX_MARCA", {"Ribera"}},
+        {"ObtenerProductoEnvDescripProd(1, con marca)", [&] { return c.ObtenerProductoEnvDescripProd(1, true); },
+         "TX_MARCA", {"Ribera"}},
+        {"ObtenerProductoEnvDescripProd(1, sin marca)", [&] { return c.ObtenerProductoEnvDescripProd(1, false); },
+         "TX_MARCA", {"Ribera"}},
+        {"ObtenerDeclarativasAnexoId", [&] { return c.ObtenerDeclarativasAnexoId(); }, "comunicacion", {"12"}},
+        {"ObtenerIndustrias(1)", [&] { return d.ObtenerIndustrias(1); }, "T_NOMBRE", {"Conservas O'Brien"}},
+        {"ObtenerSolicitud(1)", [&] { return d.ObtenerSolicitud(1); }, "CI_REGISTRO", {"1"}},
+        {"ObtenerRegistro(1)", [&] { return d.ObtenerRegistro(1); }, "C_SECTOR", {"10"}},
+        {"ObtenerIdRegistro", [&] { return d.ObtenerIdRegistro(); }, "Registro", {"1"}},
+        {"ObtenerTitulares(1)", [&] { return d.ObtenerTitulares(1); }, "T_NOMBRE_TIT", {"Titular uno"}},
+        {"ObtenerActividadesIndustria(1)", [&] { return d.ObtenerActividadesIndustria(1); }, "Cantidad", {"3"}},
+        {"ObtenerCamarasSilos(1)", [&] { return d.ObtenerCamarasSilos(1); }, "Capacidad", {"40"}},
+        {"ObtenerPotencias(1)", [&] { return d.ObtenerPotencias(1); }, "KW_MOTOR", {"11"}},
+        {"ObtenerConsumoAnual(1)", [&] { return d.ObtenerConsumoAnual(1); }, "KW_ELECTRICA", {"5"}},
+        {"ObtenerInstalacionesAgua(1)", [&] { return d.ObtenerInstalacionesAgua(1); }, "M3H_CONSUMO", {"7"}},
+        {"ObtenerInstalaciones(1)", [&] { return d.ObtenerInstalaciones(1); }, "Instalacion", {"Prensa", "Caldera"}},
+        {"ObtenerVertidos(1)", [&] { return d.ObtenerVertidos(1); }, "L_RED", {"True"}},
+        {"ObtenerBalsas(1)", [&] { return d.ObtenerBalsas(1); }, "NU_VOLUMEN_MAX", {"100", "300"}},
+        {"ObtenerDocumentosSolicitud(1)", [&] { return d.ObtenerDocumentosSolicitud(1); }, "CI_EXPEDIENTE", {"1", "1"}},
+        {"ObtenerDocumentosSolicitudDesc(1) presented", [&] { return d.ObtenerDocumentosSolicitudDesc(1, 0); },
+         "C_DOCUMENTO", {primerDocumento}},
+        {"ObtenerSolicitudesTipos(1)", [&] { return d.ObtenerSolicitudesTipos(1); }, "C_TIPO_PROYECTO", {"21", "100"}},
+        {"ObtenerTiposProyecto(1, type 21)",
+         [&] { return d.ObtenerTiposProyecto(1, "VORN_TIPOS_PROYECTO.C_TIPO_PROYECTO = 21"); }, "C_TIPO_PROYECTO",
+         {"21"}},
+        {"ObtenerDeclarativas(1)", [&] { return d.ObtenerDeclarativas(1); }, "ID_DECLARATIVA", {"101"}},
+        {"ObtenerDeclarativasSolicitud(1)", [&] { return d.ObtenerDeclarativasSolicitud(1, ""); }, "id_declarativa",
+         {"101"}},
+        {"ObtenerDeclaracion(4)", [&] { return d.ObtenerDeclaracion(4); }, "T_NOMBRE", {"La declaracion"}},
+        {"ObtenerComunicacion(500)", [&] { return m.ObtenerComunicacion(true, 500); }, "TX_NOMBRE", {"Aviso"}},
+        {"ObtenerComunicacionCompleta(500)", [&] { return m.ObtenerComunicacionCompleta(500); }, "TX_CIFNIF", {"B1"}},
+        {"ObtenerIdComunicacion", [&] { return m.ObtenerIdComunicacion(); }, "comunicacion", {"500"}},
+        {"ObtenerDeclarativas(com 500)", [&] { return m.ObtenerDeclarativas(500); }, "ID_DECLARATIVA", {"102"}},
+        {"ObtenerDeclarativasDesc(com 500)", [&] { return m.ObtenerDeclarativasDesc(500); }, "id_declarativa",
+         {"102"}},
+        {"ObtenerMateriasProductosComunicacion(raw, 500)",
+         [&] { return m.ObtenerMateriasProductosComunicacion(true, 500); }, "N_CANTIDAD", {"4"}},
+        {"ObtenerAnual(all)", [&] { return gDataAnual->ObtenerAnual(0); }, "T_NOMBRE", {"Anual cinco"}},
+        {"ObtenerConsumoAnual(products, 500)", [&] { return m.ObtenerConsumoAnual(false, 500); }, "Cantidad", {"8"}},
+    };
+    for (const Caso& k : casos) {
         try {
-            q();
+            EXPECT_EQ(columna(k.consulta(), QString::fromUtf8(k.campo)), k.filas) << k.llamada;
         } catch (const ErrorPrograma& e) {
-            ADD_FAILURE() << "consulta " << i << ": " << e.descripcion.toStdString();
+            ADD_FAILURE() << k.llamada << ": " << e.descripcion.toStdString();
         }
-        ++i;
     }
-    EXPECT_EQ(columna(c.ObtenerProvincia(0, "", "S"), "Pertenece").size(), 8);
-    EXPECT_EQ(d.ObtenerIdRegistro()["Registro"].toInt32(), 1);
-    EXPECT_EQ(d.ObtenerDeclaracion(4)["T_NOMBRE"].str(), "La declaracion");
+
+    // Master-data lists: every row of their table.
+    const struct {
+        const char* llamada;
+        std::function<db::Recordset()> consulta;
+        const char* filas; // the same rows counted straight from the table
+    } listas[] = {
+        {"ObtenerActividades", [&] { return c.ObtenerActividades(); }, "SELECT COUNT(*) FROM LOVA_ACTIVIDADES"},
+        {"ObtenerMaterias", [&] { return c.ObtenerMaterias(); }, "SELECT COUNT(*) FROM VORN_MATERIAS"},
+        {"ObtenerTiposCamara", [&] { return c.ObtenerTiposCamara(); }, "SELECT COUNT(*) FROM VORN_TIPOS_CAMARA"},
+        {"ObtenerTipoIndustria", [&] { return c.ObtenerTipoIndustria(); }, "SELECT COUNT(*) FROM VORN_TIPOS_INDUSTRIA"},
+        {"ObtenerSectores", [&] { return c.ObtenerSectores(""); }, "SELECT COUNT(*) FROM LOVA_SECTORES"},
+        {"ObtenerProvincia(region)", [&] { return c.ObtenerProvincia(0, "", "S"); },
+         "SELECT COUNT(*) FROM LOVA_PROVINCIAS WHERE L_PERT_VALDORIEN = 'S'"},
+        {"ObtenerMunicipios(17)", [&] { return c.ObtenerMunicipios(17, 0, ""); },
+         "SELECT COUNT(*) FROM LOVA_MUNICIPIOS WHERE C_PROVINCIA = 17"},
+        {"ObtenerSecciones", [&] { return c.ObtenerSecciones(); },
+         "SELECT COUNT(*) FROM LOVA_VALORES_DOMINIO WHERE N_DOM = 'VORN_SECCIONES_AFECTADAS'"},
+        {"ObtenerDocumentos", [&] { return c.ObtenerDocumentos(); },
+         "SELECT COUNT(*) FROM LOVA_DOCUMENTOS_TIPO_SOLICITUD WHERE C_TIPO_SOLICITUD = 12"},
+        {"obtenerSeccionesAfectadasDeclarativas", [&] { return c.obtenerSeccionesAfectadasDeclarativas(); },
+         "SELECT COUNT(*) FROM VORND_DECLARATIVAS WHERE CD_TIPO_ANEXO = '1'"},
+        {"ObtenerProductosEnv", [&] { return c.ObtenerProductosEnv(); }, "SELECT COUNT(*) FROM VORND_PRODUCTOS_ENV"},
+        {"ObtenerSubproductosEnv(1)", [&] { return c.ObtenerSubproductosEnv(1); },
+         "SELECT COUNT(*) FROM VORND_SUBPRODUCTOS_ENV WHERE ID_PRODUCTO = 1"},
+        {"ObtenerVersiones", [&] { return c.ObtenerVersiones(); }, "SELECT COUNT(*) FROM VERSIONES"},
+        {"ObtenerComunicacion(all)", [&] { return m.ObtenerComunicacion(true, 0); },
+         "SELECT COUNT(*) FROM VORND_COMUNICACIONES"},
+    };
+    for (const auto& l : listas) {
+        const int esperadas = cuenta(l.filas);
+        EXPECT_GT(esperadas, 0) << l.llamada << ": the fixture has rows to list";
+        try {
+            EXPECT_EQ(l.consulta().RecordCount(), esperadas) << l.llamada;
+        } catch (const ErrorPrograma& e) {
+            ADD_FAILURE() << l.llamada << ": " << e.descripcion.toStdString();
+        }
+    }
 }
 
 TEST_F(ConsultasTest, DomainValuesAndOptionalFilters) {

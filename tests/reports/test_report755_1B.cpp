@@ -144,7 +144,7 @@ TEST_F(Report755_1BTest, HeadingAndSectionOneComeFromTheRequest) {
         {"fldFax", "957000001"},
         {"fldEmail", "info@ribera.es"},
         {"fldRotulo", "La Ribera"},
-        {"fldEstablecimientos", "1,250"},
+        {"fldEstablecimientos", "1250"},
         {"fldActividad", "Sacrificio de ganado y despiece de carnes"},
         {"fldDivision", "Industrias de productos alimenticios"},
         {"fldSubdivision", "Industrias cárnicas"},
@@ -278,6 +278,97 @@ TEST_F(Report755_1BTest, MissingRequestLeavesBoxesEmpty) {
     EXPECT_EQ(uno(d, "chkAgroalimentaria"), "");
     EXPECT_EQ(todos(d, "txtSeccion").size(), 3);
     EXPECT_TRUE(todos(d, "chkSeccion").isEmpty());
+}
+
+TEST_F(Report755_1BTest, HeadingEmblemsOnTheFirstSheetAndRunningHeaderOnTheOthers) {
+    tipos({21});
+    const report::Document d = imprimir();
+    ASSERT_GE(d.pageCount(), 2);
+    for (const char* imagen : {"imgEscudo", "imgConsejeria"}) {
+        const report::ImageRun* run = d.pages[0].findImage(QString::fromLatin1(imagen));
+        ASSERT_NE(run, nullptr) << imagen;
+        ASSERT_TRUE(run->art && !run->art->isNull()) << imagen << " is drawn as vector artwork";
+        EXPECT_GT(run->rect.w, 8) << imagen;
+        EXPECT_LT(run->rect.bottom(), 30) << imagen << " lies in the heading";
+    }
+    // The first sheet has the full heading; every later one the form code, sheet and applicant.
+    EXPECT_EQ(d.pages[0].findText(u"fldCabHoja"), nullptr);
+    for (int p = 1; p < d.pageCount(); ++p) {
+        const report::Page& hoja = d.pages[std::size_t(p)];
+        EXPECT_EQ(hoja.text(u"lblCabCodigo"), "000755/1");
+        EXPECT_EQ(hoja.text(u"fldCabHoja"), QStringLiteral("Hoja %1 de %2").arg(p + 1).arg(d.pageCount()));
+        EXPECT_EQ(hoja.text(u"fldCabSolicitante"), "Conservas Ribera S.L. (B12345674)");
+    }
+}
+
+TEST_F(Report755_1BTest, MonthIsPrintedWhateverFormTheDateWasStoredIn) {
+    tipos({21});
+    for (const char* fecha : {"05/03/2024", "5/3/2024", "2024-03-05", "05/03/2024 10:30:00", "2024-03-05 00:00:00"}) {
+        informe = std::make_unique<report755_1B>();
+        informe->ci_expediente = "1";
+        informe->ci_registro = 1;
+        informe->dia = "5";
+        informe->mes = QString::fromLatin1(fecha);
+        informe->agno = "2024";
+        informe->ciudad = "Lucenilla";
+        EXPECT_EQ(uno(informe->run(), "fldLugarFecha"), "En Lucenilla a 5 de marzo de 2024") << fecha;
+    }
+}
+
+TEST_F(Report755_1BTest, EstablishmentsPrintAsStored) {
+    tipos({21});
+    EXPECT_EQ(uno(imprimir(), "fldEstablecimientos"), "1250");
+    cx->executeScript("UPDATE VORN_INDUSTRIAS SET N_ESTABLECIMIENTO = NULL");
+    EXPECT_EQ(uno(imprimir(), "fldEstablecimientos"), "");
+}
+
+TEST_F(Report755_1BTest, FailingSubReportIsReportedAndTheFormStillPrints) {
+    tipos({21});
+    cx->executeScript("DROP TABLE VORNR_DECLARATIVAS_ANEXO");
+    const report::Document d = imprimir();
+    ASSERT_GE(d.pageCount(), 1) << "the preview still has the form to show";
+    const auto mensajes = fake->recordsOf(ui::FakeUserInteraction::Kind::Message);
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_TRUE(mensajes[0].text.startsWith("Error: ")) << mensajes[0].text.toStdString();
+    EXPECT_EQ(mensajes[0].icon, ui::Icon::Critical);
+    // That sub-report ended; the rest of the form is there.
+    EXPECT_TRUE(todos(d, "txtDeclarativa").isEmpty());
+    EXPECT_EQ(uno(d, "fldNombre"), "Conservas Ribera S.L.");
+    EXPECT_EQ(todos(d, "txtDocumento").size(), 11);
+    EXPECT_EQ(uno(d, "fldFirma"), "Fdo.: Ana Ruiz");
+}
+
+TEST_F(Report755_1BTest, LongValuesShrinkOrWrapInTheirBoxesAndWhatIsCutIsReported) {
+    tipos({21});
+    const QString nombre = QString("Conservas y Elaborados Hortofrutícolas de la Ribera ").repeated(3).left(150);
+    const QString calle = QString("Camino de servicio paralelo a la carretera comarcal ").repeated(5).left(254);
+    const QString comunicacion = "SE/2024/000123/ABCD";
+    cx->executeScript(QStringLiteral("UPDATE VORN_INDUSTRIAS SET T_NOMBRE = '%1', TX_NVIAC = '%2', TX_KMT = ''")
+                          .arg(nombre, calle));
+    cx->executeScript(QStringLiteral("UPDATE VORN_SOLICITUDES SET TX_COMUNICACION = '%1'").arg(comunicacion));
+    report::Document d = imprimir();
+    EXPECT_TRUE(d.cutFields.empty()) << d.cutFieldsDescribed().join("; ").toStdString();
+    const report::TextRun* n = d.pages[0].findText(u"fldNombre");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->text, nombre);
+    EXPECT_GE(n->font.pointSizeF(), report::kLegiblePoints);
+    EXPECT_EQ(d.pages[0].text(u"fldIndDomicilio"), calle);
+    // The communication number and the KEV number stay on one line each.
+    for (const char16_t* campo : {u"fldTxComunicacion", u"fldKEVProv", u"fldKEVNum"}) {
+        const report::TextRun* t = d.pages[0].findText(campo);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->flags & report::TextRun::Wrap) << QString::fromUtf16(campo).toStdString();
+        EXPECT_FALSE(t->flags & report::TextRun::Cut) << QString::fromUtf16(campo).toStdString();
+    }
+    const QByteArray destino = qgetenv("VORN_PDF_755_1B_LARGO");
+    if (!destino.isEmpty()) report::exportPdf(d, QString::fromLocal8Bit(destino));
+
+    // Too long for its fixed box even at the smallest legible size: cut, and said so.
+    cx->executeScript(QStringLiteral("UPDATE VORN_SOLICITUDES SET TX_COMUNICACION = '%1'").arg(comunicacion.repeated(4)));
+    d = imprimir();
+    ASSERT_EQ(d.cutFields.size(), 1u);
+    EXPECT_EQ(d.cutFields[0].name, "fldTxComunicacion");
+    EXPECT_EQ(d.cutFieldsDescribed(), QStringList{"Hoja 1: Nº de la comunicación"});
 }
 
 } // namespace

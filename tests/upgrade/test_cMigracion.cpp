@@ -7,7 +7,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +173,168 @@ TEST_F(MigracionTest, AnOldDatabaseWithAnotherPasswordIsReportedAndKept) {
     EXPECT_TRUE(fake->texts(Kind::Message).front().startsWith("3031 - ")) << fake->texts(Kind::Message).front().toStdString();
     EXPECT_EQ(huella(ruta("Vorn.mdb")), antes);
     EXPECT_EQ(leerTexto(ruta("VERSION.TXT")), "3.6\r\n");
+}
+
+// The 28 tables the upgrade carries over.
+const char* const kTablasCopiadas[] = {
+    "VORND_COMUNICACIONES",      "VORND_MAT_PROD_COMUNICADO",     "VORN_REGISTROS",
+    "VORN_SOLICITUDES",          "VORN_SOLICITUDES_TIPO",         "VORN_INDUSTRIAS",
+    "VORN_ACTIVIDADES_INDUSTRIA", "VORNR_DECLARATIVAS_ANEXO",     "VORN_DOCUMENTOS_SOLICITUD",
+    "VORN_TITULARES",            "VORN_POTENCIAS",                "VORN_CONSUMOS_ANUALES",
+    "VORN_INSTALACIONES_AGUA",   "VORN_CAMARAS_SILO",             "VORN_MATERIAS_PRODUCTO",
+    "VORN_DATOS_INSTALACIONES",  "VORN_VERTIDOS_RESIDUALES",      "VORND_BALSAS_VERTIDOS",
+    "VORND_PROD_MARCA_ENV",      "VORND_DECL_EXIST_PROPIETARIOS", "VORND_DECL_EXIST_BODEGAS",
+    "VORND_DECL_EXISTENCIAS",    "VORNR_DECL_EXIST_PRODUCTOS",    "VORND_DECL_PROD_3B",
+    "VORND_DECL_PRODUCCION",     "VORNR_DECL_PROD_PRODUCTOS",     "VORND_DECL_PROD_3A",
+    "VORND_DECL_PROD_3A_DETALLE",
+};
+
+// Texts a conversion could take for dates, times or numbers, and texts with quotes and letters
+// beyond ASCII: each must arrive byte for byte.
+const char* const kTextosRaros[] = {
+    "2009-06-01", "2009-06-01 10:30:00", "2009-06-01 00:00:00", "1899-12-30 10:15:00", "10:15:00",
+    "007",        "30.0",                " 12 ",                "1e3",                 "O'Brien \"x\"",
+    "Cañada “Honda”…",
+};
+
+// Columns the 3.4 → 3.6 upgrade transforms: the value put into the old row, and the value (as
+// SQL's quote() writes it) expected in the new one. Rows 0 and 1 are full, row 2 is mostly Null.
+struct Transformada {
+    const char* tabla;
+    const char* columna;
+    std::array<Valor, 3> antes;
+    std::array<const char*, 3> despues;
+};
+const Transformada kTransformadas[] = {
+    // Time zone: a number into a text column. Reference system: the code becomes the value number
+    // (with zone 0 any domain's value counts, the highest wins), written as text.
+    {"VORN_REGISTROS", "CD_HUSO", {Valor(30), Valor(0), Valor::nulo()}, {"'30'", "'0'", "NULL"}},
+    {"VORN_REGISTROS", "CD_SIST_REFERENCIA", {Valor(30), Valor(31), Valor::nulo()}, {"'3'", "'31'", "NULL"}},
+    {"VORN_INDUSTRIAS", "N_HORAS_SEMANA", {Valor(70), Valor(14), Valor::nulo()}, {"10.0", "2.0", "NULL"}},
+    {"VORND_BALSAS_VERTIDOS", "CD_SIST_REFERENCIA", {Valor(31), Valor(77), Valor::nulo()}, {"3.0", "NULL", "NULL"}},
+};
+
+const Transformada* transformada(const QString& tabla, const QString& columna) {
+    for (const Transformada& t : kTransformadas)
+        if (tabla == QLatin1String(t.tabla) && columna == QLatin1String(t.columna)) return &t;
+    return nullptr;
+}
+
+struct ColumnaVieja {
+    QString nombre;
+    QString tipo;
+    bool obligatoria;
+};
+
+std::vector<ColumnaVieja> columnasDe(db::Connection& cx, const QString& tabla) {
+    db::Recordset r = cx.queryNative(("PRAGMA table_info(\"" + tabla + "\")").toStdString());
+    std::vector<ColumnaVieja> out;
+    for (int i = 0; i < r.RecordCount(); ++i)
+        out.push_back({r.at(i, 1).str(), r.at(i, 2).str().toUpper(), r.at(i, 3).toInt32() != 0 || r.at(i, 5).toInt32() != 0});
+    return out;
+}
+
+// A value of the column's kind for row `fila`, different in every column and row.
+Valor valorDePrueba(const ColumnaVieja& c, int columna, int fila, QSet<QString>& textosUsados) {
+    if (c.tipo.startsWith("TEXT") || c.tipo.startsWith("LONGTEXT")) {
+        int semilla = fila;
+        for (QChar ch : c.nombre) semilla += ch.unicode();
+        QString t = QString::fromUtf8(kTextosRaros[semilla % std::size(kTextosRaros)]);
+        const int abre = c.tipo.indexOf('(');
+        if (abre > 0) t = t.left(c.tipo.mid(abre + 1).chopped(1).toInt());
+        textosUsados.insert(t);
+        return Valor(t);
+    }
+    if (c.tipo == "BOOLEAN") return Valor(fila % 2 == 0 ? 1 : 0);
+    if (c.tipo == "TINYINT") return Valor((fila * 37 + columna) % 256);
+    if (c.tipo == "SMALLINT") return Valor(fila * 100 + columna + 1);
+    if (c.tipo == "INTEGER") return Valor(fila * 100000 + columna + 1);
+    if (c.tipo == "DATETIME") return Valor(fila == 0 ? QStringLiteral("2024-03-25 14:05:09") : QStringLiteral("2009-06-01 00:00:00"));
+    return Valor(fila * 1000 + columna + 0.25);
+}
+
+// Every row of a table as "quote(c1)|quote(c2)|…" over the given columns, in a stable order.
+QStringList filasComoTexto(db::Connection& cx, const QString& tabla, const std::vector<ColumnaVieja>& columnas) {
+    QStringList partes;
+    for (const auto& c : columnas) partes << "quote(\"" + c.nombre + "\")";
+    db::Recordset r = cx.queryNative(("SELECT " + partes.join(" || '|' || ") + " FROM \"" + tabla + "\"").toStdString());
+    QStringList filas;
+    for (int i = 0; i < r.RecordCount(); ++i) filas << r.at(i, 0).str();
+    filas.sort();
+    return filas;
+}
+
+TEST_F(MigracionTest, EveryCarriedTableArrivesWithEveryColumnUnchanged) {
+    {
+        auto cx = db::Connection::open(ruta("Vorn.mdb"), ClaveBaseDatos(), true);
+        cx->executeScript(leerTexto(QStringLiteral(VORN_SOURCE_DIR "/tests/fixtures/schema_3_4.sql")));
+        QSet<QString> textosUsados;
+        db::Transaction t(*cx);
+        for (const char* nombre : kTablasCopiadas) {
+            const QString tabla = QString::fromLatin1(nombre);
+            const auto columnas = columnasDe(*cx, tabla);
+            QStringList marcas;
+            for (size_t i = 0; i < columnas.size(); ++i) marcas << "?";
+            for (int fila = 0; fila < 3; ++fila) {
+                std::vector<Valor> valores;
+                for (size_t i = 0; i < columnas.size(); ++i) {
+                    const auto* tr = transformada(tabla, columnas[i].nombre);
+                    if (tr) valores.push_back(tr->antes[size_t(fila)]);
+                    else if (fila == 2 && !columnas[i].obligatoria) valores.push_back(Valor::nulo());
+                    else valores.push_back(valorDePrueba(columnas[i], int(i), fila, textosUsados));
+                }
+                cx->executeNative(("INSERT INTO \"" + tabla + "\" VALUES (" + marcas.join(',') + ")").toStdString(), valores);
+            }
+        }
+        t.commit();
+        for (const char* texto : kTextosRaros)
+            EXPECT_TRUE(textosUsados.contains(QString::fromUtf8(texto))) << "the rows never hold " << texto;
+    }
+    fake->expectQuestion(kPregunta, ui::Answer::Yes);
+    ASSERT_TRUE(cMigracion(dir.path()).EjecutarMigracion()) << fake->texts(Kind::Message).join("; ").toStdString();
+
+    auto vieja = abrir("VORN_OLD.MDB");
+    auto nueva = abrir("Vorn.mdb");
+    for (const char* nombre : kTablasCopiadas) {
+        const QString tabla = QString::fromLatin1(nombre);
+        const auto columnas = columnasDe(*vieja, tabla);
+        // What the old rows become: every column as it was, but the transformed ones.
+        std::vector<ColumnaVieja> comparables;
+        for (const auto& c : columnas)
+            if (!transformada(tabla, c.nombre)) comparables.push_back(c);
+        QStringList esperadas;
+        for (int fila = 0; fila < 3; ++fila) {
+            QStringList partes;
+            for (const auto& c : columnas) {
+                const auto* tr = transformada(tabla, c.nombre);
+                if (tr) partes << QString::fromUtf8(tr->despues[size_t(fila)]);
+            }
+            esperadas << partes.join('|');
+        }
+        const QStringList antes = filasComoTexto(*vieja, tabla, comparables);
+        const QStringList despues = filasComoTexto(*nueva, tabla, comparables);
+        ASSERT_EQ(antes.size(), 3) << nombre;
+        EXPECT_EQ(despues, antes) << nombre;
+
+        std::vector<ColumnaVieja> cambiadas;
+        for (const auto& c : columnas)
+            if (transformada(tabla, c.nombre)) cambiadas.push_back(c);
+        if (cambiadas.empty()) continue;
+        // Row by row through a column the transformation leaves alone (the first one, a key).
+        const QString clave = "\"" + columnas.front().nombre + "\"";
+        db::Recordset claves = vieja->queryNative(("SELECT quote(" + clave + ") FROM \"" + tabla + "\" ORDER BY rowid").toStdString());
+        ASSERT_EQ(claves.RecordCount(), 3) << nombre;
+        QStringList partes;
+        for (const auto& c : cambiadas) partes << "quote(\"" + c.nombre + "\")";
+        QStringList obtenidas;
+        for (int fila = 0; fila < 3; ++fila) {
+            db::Recordset r = nueva->queryNative(("SELECT " + partes.join(" || '|' || ") + " FROM \"" + tabla + "\" WHERE " +
+                                                  clave + " = " + claves.at(fila, 0).str())
+                                                     .toStdString());
+            obtenidas << (r.RecordCount() == 1 ? r.at(0, 0).str() : QStringLiteral("(fila perdida)"));
+        }
+        EXPECT_EQ(obtenidas, esperadas) << nombre;
+    }
 }
 
 TEST(Migracion, VersionTexts) {

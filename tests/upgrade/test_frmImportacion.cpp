@@ -6,6 +6,7 @@
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
+#include "export/cXMLExport.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
 #include "platform/ui/testing/ModalDriver.h"
@@ -100,6 +101,7 @@ protected:
     std::unique_ptr<frmImportacion> Abrir(const zipfile::Limits& limites = {}) {
         auto f = std::make_unique<frmImportacion>();
         f->EstablecerLimites(limites);
+        f->EstablecerReloj([this] { return reloj; });
         f->Cargar();
         auto* reloj = f->findChild<QTimer*>("reloj1");
         EXPECT_EQ(reloj->interval(), 200);
@@ -138,6 +140,7 @@ protected:
     QString Cargados(const QString& nombre) const { return app.filePath("ZIP CARGADOS/" + nombre); }
 
     QTemporaryDir app;
+    QDateTime reloj{QDate(2024, 3, 25), QTime(14, 5, 9)};
     std::shared_ptr<db::Connection> cx;
     QStringList antes;
     ui::ScopedFakeInteraction fake;
@@ -336,14 +339,35 @@ TEST_F(ImportacionTest, AnArchiveThatCannotBeUnpackedChangesNoTable) {
     }
 }
 
+TEST_F(ImportacionTest, WindowsTextKeepsItsCharactersAndTooLongValuesAreRefusedWhereTheyAre) {
+    // "ANSI" text from Windows: “ ” € … are the bytes 0x93 0x94 0x80 0x85.
+    const testzip::Entry sectores{"LOVA_SECTORES.txt", "98\tVino \x93Reserva\x94 \x80 5\x85\r\n"};
+    const testzip::Entry materias{"VORN_MATERIAS.txt", "1\tUva\tkg\r\n2\t" + QByteArray(256, 'M') + "\tl\r\n"};
+    Zip("KEVACT.zip", {sectores, materias});
+    const auto f = Abrir();
+
+    const QString vino = QString::fromUtf8("Vino “Reserva” € 5…");
+    EXPECT_EQ(Tablas()[0], "98|" + vino);
+    EXPECT_EQ(Tablas()[2], antes[2]) << "the table with the long value is left as it was";
+    EXPECT_TRUE(Log(*f).contains(QString::fromUtf8(
+        "TABLA VORN_MATERIAS.TXT.- OCURRIÓ EL ERROR Nº 3163\nEL CAMPO ES DEMASIADO PEQUEÑO")))
+        << Log(*f).toStdString();
+    EXPECT_TRUE(Log(*f).contains(QString::fromUtf8("(TABLA VORN_MATERIAS, LÍNEA 2, CAMPO D_MATERIA)")))
+        << Log(*f).toStdString();
+
+    // What cannot be written in an ISO-8859-1 submission file goes out as character references.
+    const QByteArray fichero = cXMLExport::codificar(QStringLiteral("<D_SECTOR>") + vino + QStringLiteral("</D_SECTOR>"));
+    EXPECT_TRUE(fichero.contains("Vino &#8220;Reserva&#8221; &#8364; 5&#8230;")) << fichero.toStdString();
+}
+
 TEST_F(ImportacionTest, TheSameArchiveImportedTwiceReplacesTheFiledCopy) {
     QTemporaryDir fuera;
     const QString zip = Zip("datos.zip", {kSectores}, fuera.path());
     fake->expectOpenFile(kTitulo, zip);
     Abrir();
-    const QString primera = Versiones();
+    EXPECT_EQ(Versiones(), "25/03/2024 14:05:09|datos.zip");
 
-    QTest::qWait(1000);
+    reloj = reloj.addSecs(1);
     Zip("datos.zip", {kCamaras}, fuera.path());
     fake->expectOpenFile(kTitulo, zip);
     fake->clearRecords();
@@ -358,7 +382,7 @@ TEST_F(ImportacionTest, TheSameArchiveImportedTwiceReplacesTheFiledCopy) {
     ASSERT_TRUE(cargado.open(QIODevice::ReadOnly));
     EXPECT_TRUE(cargado.readAll().contains("VORN_TIPOS_CAMARA.txt")) << "the newer copy is kept";
     EXPECT_EQ(cx->queryNative("SELECT count(*) FROM VERSIONES").at(0, 0).str(), "1");
-    EXPECT_NE(Versiones(), primera) << "the second load is recorded";
+    EXPECT_EQ(Versiones(), "25/03/2024 14:05:10|datos.zip") << "the second load is recorded";
 }
 
 TEST_F(ImportacionTest, AnArchiveGoneBeforeTheImportIsToldAndNothingHappens) {
@@ -381,23 +405,12 @@ TEST_F(ImportacionTest, TheSavedResultHoldsTheColouredLogAndIsOpened) {
     const auto f = Abrir();
     fake->clearRecords();
 
-    const QDateTime antesDeGuardar = QDateTime::currentDateTime();
+    reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7));
     f->findChild<QPushButton*>("btnGuardarResultado")->click();
-    const QDateTime despues = QDateTime::currentDateTime();
 
     // "KEV", then day, month, year, hour, minute and second without padding.
-    QStringList posibles;
-    for (QDateTime t = antesDeGuardar; t <= despues.addSecs(1); t = t.addSecs(1))
-        posibles << QStringLiteral("KEV%1%2%3%4%5%6.rtf")
-                        .arg(t.date().day())
-                        .arg(t.date().month())
-                        .arg(t.date().year())
-                        .arg(t.time().hour())
-                        .arg(t.time().minute())
-                        .arg(t.time().second());
     const QStringList rtf = QDir(app.path()).entryList({"KEV*.rtf"}, QDir::Files);
-    ASSERT_EQ(rtf.size(), 1);
-    EXPECT_TRUE(posibles.contains(rtf[0])) << rtf[0].toStdString();
+    ASSERT_EQ(rtf, QStringList{"KEV532024957.rtf"}); // 5/3/2024 9:05:07
     EXPECT_EQ(
         fake->programMessages(),
         QStringList{"Se ha creado el fichero, " + rtf[0] +

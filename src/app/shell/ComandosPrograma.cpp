@@ -6,6 +6,8 @@
 #include "app/shell/mdiPrincipal.h"
 #include "forms/register/frmAnual.h"
 #include "forms/register/frmInscripcion.h"
+#include "forms/wine/frmBodega.h"
+#include "forms/wine/frmPropietario.h"
 #include "upgrade/frmImportacion.h"
 
 namespace {
@@ -56,4 +58,12 @@ void RegistrarComandosPrograma() {
                                       "frmJustificantes.VisualizarDiponibles(False)", "frmJustificantes.setCampana(0)",
                                       "frmJustificantes.setFiltroJustificante(\"\")", "frmJustificantes"});
     ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
+
+    // The wine-sector forms built so far.
+    ComandosMenu::Registrar("ID_Bodegas", [] { frmBodega::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Bodegas_Pro", [] { frmBodega::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Propietarios_Productores", [] { frmPropietario::Abrir(4, mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Propietarios_Almacenistas", [] { frmPropietario::Abrir(3, mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Productores", [] { frmPropietario::Abrir(2, mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_Proveedores", [] { frmPropietario::Abrir(1, mdiPrincipal::actual()); });
 }

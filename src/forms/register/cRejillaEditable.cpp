@@ -206,6 +206,15 @@ bool cRejillaEditable::EliminarFila(int fila, int columnaNumero) {
     return true;
 }
 
+double cRejillaEditable::Suma(int col) const {
+    double total = 0;
+    for (int r = 1; r <= FilasDatos(); ++r) {
+        const Valor v = ValorCelda(r, col);
+        if (!v.isNullOrEmpty()) total += v.toDouble();
+    }
+    return total;
+}
+
 int cRejillaEditable::BuscarFila(const QList<int>& columnas, const QStringList& claves, int excepto) const {
     for (int r = 1; r <= FilasDatos(); ++r) {
         if (r == excepto) continue;

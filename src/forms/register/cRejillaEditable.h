@@ -88,6 +88,10 @@ public:
     // `columnaNumero` every data row then takes its row number in that column (1 … n).
     bool EliminarFila(int fila, int columnaNumero = -1);
 
+    // The sum of a column over the data rows, each cell read through the column's format (a
+    // thousands "," is never a decimal comma); empty cells count as nothing.
+    double Suma(int col) const;
+
     // The first data row other than `excepto` whose cells in `columnas` equal `claves`; 0 when none.
     int BuscarFila(const QList<int>& columnas, const QStringList& claves, int excepto = 0) const;
 

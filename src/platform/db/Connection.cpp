@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "Collation.h"
 #include "Conversion.h"
 #include "EngineErrors.h"
 #include "JetTranslator.h"
@@ -75,7 +76,8 @@ ErrorPrograma Connection::errorFor(int rc) const {
     return engineError(kSyntaxError, m, kSource);
 }
 
-std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password, bool create) {
+std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password, bool create,
+                                             int lockWaitMs) {
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.absoluteDir().exists() || fi.isDir()) throw engineError(kInvalidPath, path, kSource);
     if (!fi.exists() && !create) throw engineError(kFileNotFound, path, kSource);
@@ -103,7 +105,13 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
                                 QStringLiteral("El motor de base de datos no admite el cifrado de los datos."));
     }
     if (fi.exists() && !create && fi.size() == 0) throw engineError(kUnrecognizedFormat, path, kSource);
+    // Before the schema is read: its text columns name the collation.
+    registerJetFunctions(c->db_);
+    registerSpanishCollation(c->db_);
 
+    // Another program's commit holds the file for a moment: the first read waits it out, as long as
+    // the generic table access would retry, before the open gives up with a lock error.
+    sqlite3_busy_timeout(c->db_, lockWaitMs);
     rc = sqlite3_exec(c->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xff;
@@ -111,11 +119,11 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw engineError(kRecordLocked, {}, kSource);
         c->raise(rc);
     }
-    sqlite3_busy_timeout(c->db_, 50);
     sqlite3_exec(c->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     // Savepoint sub-journals stay in memory: nested transactions are frequent.
     sqlite3_exec(c->db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-    registerJetFunctions(c->db_);
+    // From here on a lock is answered by the callers' own retry loop, which the user sees.
+    sqlite3_busy_timeout(c->db_, 50);
     return c;
 }
 
@@ -416,6 +424,13 @@ Valor Connection::convertForColumn(const Valor& v, int daoType) {
     } catch (const ErrorPrograma&) {
         throw engineError(kConversion, {}, kSource);
     }
+}
+
+Valor Connection::convertForColumn(const Valor& v, const ColumnInfo& column) {
+    Valor out = convertForColumn(v, column.type);
+    if (column.size > 0 && out.isText() && out.textRef().size() > column.size)
+        throw engineError(kFieldTooSmall, {}, kSource);
+    return out;
 }
 
 } // namespace db

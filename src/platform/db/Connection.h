@@ -31,8 +31,10 @@ struct ColumnInfo {
 class Connection {
 public:
     // Opens an existing file; `create` allows a new one. Nothing is created or changed on disk by
-    // a failed open.
-    static std::unique_ptr<Connection> open(const QString& path, const QString& password, bool create = false);
+    // a failed open. A file another connection holds locked is waited for up to `lockWaitMs`.
+    static constexpr int kOpenLockWaitMs = 10000;
+    static std::unique_ptr<Connection> open(const QString& path, const QString& password, bool create = false,
+                                            int lockWaitMs = kOpenLockWaitMs);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -65,6 +67,9 @@ public:
 
     // Converts a value for a column of the given DAO type; 3421 when it cannot be converted.
     static Valor convertForColumn(const Valor& v, int daoType);
+    // As above for a column of a table: a text longer than the column's declared size is refused
+    // with 3163, as the original engine did, instead of being stored in full.
+    static Valor convertForColumn(const Valor& v, const ColumnInfo& column);
 
     // Rows changed by the last action statement.
     int changes() const;

@@ -46,6 +46,9 @@ QString engineErrorText(long numero, const QString& detail) {
             .arg(detail);
     case 3046: return QStringLiteral("No se pudo guardar; está bloqueado actualmente por otro usuario.");
     case 3158: return QStringLiteral("No se pudo guardar el registro; está bloqueado actualmente por otro usuario.");
+    case kFieldTooSmall:
+        return QStringLiteral("El campo es demasiado pequeño para aceptar la cantidad de datos que intentó "
+                              "agregar. Intente insertar o pegar una cantidad menor de datos.");
     case 3164: return QStringLiteral("No se puede actualizar el campo; está bloqueado por otro usuario.");
     case 3186:
         return QStringLiteral("No se pudo guardar; bloqueado actualmente por otro usuario en otro equipo.");

@@ -19,6 +19,7 @@ enum EngineError : long {
     kTooFewParameters = 3061,
     kSyntaxError = 3075,
     kTableNotFound = 3078,
+    kFieldTooSmall = 3163,
     kRecordLocked = 3218,
     kItemNotFound = 3265,
     kRequired = 3314,

@@ -73,11 +73,19 @@ Valor valorOf(sqlite3_value* v) {
     }
 }
 
-// The text Jet makes of a value: numbers and dates as the regional settings write them.
+// The text Jet makes of a value: numbers as the regional settings write them; stored text as it
+// is, even when it has the shape of a date or a number (a text column keeps its bytes).
 QString jetText(sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
         return QString::number(sqlite3_value_int64(v));
-    return valorOf(v).str();
+    case SQLITE_FLOAT:
+        return valorOf(v).str();
+    case SQLITE_NULL:
+        return QString();
+    default:
+        return textOf(v);
+    }
 }
 
 bool isNull(sqlite3_value* v) {

@@ -1,5 +1,6 @@
 #include "JetTranslator.h"
 
+#include "Collation.h"
 #include "EngineErrors.h"
 #include "JetLexer.h"
 #include "JetPattern.h"
@@ -754,6 +755,65 @@ void rewriteStatements(List& l) {
     l = std::move(out);
 }
 
+// ---- Pass 5: ORDER BY sorts text in Spanish alphabetical order ----
+
+bool endsOrderBy(const Node& n) {
+    return isOp(n, ';') || isKw(n, Kw::Union) || isKw(n, Kw::Limit) || isKw(n, Kw::Select);
+}
+
+// Every ORDER BY term gets the Spanish collation, also when it is an expression or an alias that
+// carries no collation of its own (numbers are not affected by it).
+void rewriteOrderBy(List& l) {
+    bool any = false;
+    for (size_t i = 0; i + 1 < l.size() && !any; ++i)
+        any = isKw(l[i], Kw::Order) && isKw(l[i + 1], Kw::By);
+    if (!any)
+        return;
+    List out;
+    out.reserve(l.size() + 4);
+    size_t i = 0;
+    bool compound = false;
+    while (i < l.size()) {
+        const bool orderBy = i + 1 < l.size() && isKw(l[i], Kw::Order) && isKw(l[i + 1], Kw::By);
+        if (isKw(l[i], Kw::Union))
+            compound = true;
+        else if (isOp(l[i], ';'))
+            compound = false;
+        out.push_back(std::move(l[i++]));
+        // A union's ORDER BY names its result columns, which SQLite matches only when bare; they
+        // sort by the collation of the first SELECT's columns.
+        if (!orderBy || compound)
+            continue;
+        out.push_back(std::move(l[i++]));
+        for (;;) {
+            const size_t start = i;
+            bool collated = false;
+            while (i < l.size() && !isOp(l[i], ',') && !endsOrderBy(l[i])) {
+                collated = collated || (l[i].kind == TokenKind::Word &&
+                                        l[i].text.compare(QLatin1String("COLLATE"), Qt::CaseInsensitive) == 0);
+                ++i;
+            }
+            size_t insertAt = i;
+            if (insertAt > start && (isKw(l[insertAt - 1], Kw::Asc) || isKw(l[insertAt - 1], Kw::Desc)))
+                --insertAt;
+            for (size_t k = start; k < insertAt; ++k)
+                out.push_back(std::move(l[k]));
+            if (insertAt > start && !collated) {
+                out.push_back(word("COLLATE"));
+                out.push_back(word(kSpanishCollation));
+            }
+            for (size_t k = insertAt; k < i; ++k)
+                out.push_back(std::move(l[k]));
+            if (i < l.size() && isOp(l[i], ',')) {
+                out.push_back(std::move(l[i++]));
+                continue;
+            }
+            break;
+        }
+    }
+    l = std::move(out);
+}
+
 void translateList(List& l) {
     for (Node& n : l)
         if (isGroup(n))
@@ -761,6 +821,7 @@ void translateList(List& l) {
     rewriteWords(l);
     rewriteConcat(l);
     rewriteLike(l);
+    rewriteOrderBy(l);
     rewriteStatements(l);
 }
 

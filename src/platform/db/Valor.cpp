@@ -15,6 +15,11 @@ ErrorPrograma invalidNull() { return db::engineError(db::kInvalidNull, {}, QStri
 
 Valor::Valor(const QDateTime& d) : v_(QDateTime(d.date(), d.time(), Qt::UTC)) {}
 Valor::Valor(const QDate& d) : v_(QDateTime(d, QTime(0, 0), Qt::UTC)) {}
+Valor::Valor(const Valor&) = default;
+Valor::Valor(Valor&&) noexcept = default;
+Valor& Valor::operator=(const Valor&) = default;
+Valor& Valor::operator=(Valor&&) noexcept = default;
+Valor::~Valor() = default;
 
 Valor::Tipo Valor::tipo() const {
     switch (v_.index()) {

@@ -22,6 +22,13 @@ public:
     Valor(const char* s) : v_(QString::fromUtf8(s)) {}
     Valor(const QDateTime& d);
     Valor(const QDate& d);
+    // Out of line: GCC 12 inlining a variant move at -O2 warned that a QString alternative might
+    // be read uninitialised, where the active alternative was plainly another.
+    Valor(const Valor&);
+    Valor(Valor&&) noexcept;
+    Valor& operator=(const Valor&);
+    Valor& operator=(Valor&&) noexcept;
+    ~Valor();
 
     static Valor nulo() { Valor v; v.v_ = NullTag{}; return v; }
     static Valor entero(int16_t n) { Valor v; v.v_ = n; return v; }

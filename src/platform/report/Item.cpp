@@ -132,6 +132,16 @@ Item& Item::setImage(const QImage& image) {
     return *this;
 }
 
+Item& Item::setVectorArt(VectorArtPtr art) {
+    art_ = std::move(art);
+    return *this;
+}
+
+Item& Item::setCaption(const QString& caption) {
+    caption_ = caption;
+    return *this;
+}
+
 Item& Item::setImageFit(ImageFit fit) {
     imageFit_ = fit;
     return *this;

@@ -2,6 +2,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include "platform/report/VectorArt.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPen>
@@ -21,7 +23,14 @@ enum class TextFit {
     Wrap,   // break lines at word boundaries; what still does not fit is cut (unless it can grow)
     Shrink, // make the type smaller, down to 4 points, until the wrapped text fits
     Clip,   // one line, cut at the rectangle
+    // The rule for data on printed forms: one line at the designed size; else one line at a
+    // smaller size, down to the legible minimum; else wrapped, from the designed size down to
+    // that minimum, when the box is tall enough; else cut, and the cut is reported.
+    Fit,
 };
+
+// Smallest type size, in points, the Fit rule uses: below it a clerk cannot read the form.
+inline constexpr double kLegiblePoints = 6.0;
 
 enum class ImageFit { Stretch, KeepAspect };
 
@@ -70,6 +79,10 @@ public:
     Qt::Alignment alignment() const { return alignment_; }
     Item& setAlignment(Qt::Alignment alignment);
     TextFit fit() const { return fit_; }
+    // What the user calls the field (e.g. its caption on the form), named when its text is cut;
+    // the item's name when empty.
+    const QString& caption() const { return caption_; }
+    Item& setCaption(const QString& caption);
     Item& setFit(TextFit fit);
     // A text that needs more height than designed makes the item, and its section, taller.
     bool canGrow() const { return canGrow_; }
@@ -96,6 +109,10 @@ public:
     Item& setFill(const QBrush& fill);
 
     const QImage& image() const { return image_; }
+    // Vector artwork, painted scaled into the rectangle (its bounding box keeps its aspect);
+    // takes the place of the raster image when set.
+    const VectorArtPtr& vectorArt() const { return art_; }
+    Item& setVectorArt(VectorArtPtr art);
     Item& setImage(const QImage& image);
     ImageFit imageFit() const { return imageFit_; }
     Item& setImageFit(ImageFit fit);
@@ -120,12 +137,14 @@ private:
     double padding_ = 0;
     QString text_;
     QString dataField_;
+    QString caption_;
     QString pageFormat_;
     QFont font_;
     QColor textColor_ = Qt::black;
     QPen pen_;
     QBrush fill_;
     QImage image_;
+    VectorArtPtr art_;
     std::shared_ptr<Report> subReport_;
 };
 

@@ -34,6 +34,16 @@ const Shape* Page::findShape(QStringView name) const {
     return findNamed(shapes, name);
 }
 
+QStringList Document::cutFieldsDescribed() const {
+    QStringList lines;
+    for (const CutField& c : cutFields) {
+        const QString line = QStringLiteral("Hoja %1: %2").arg(c.page).arg(c.caption.isEmpty() ? c.name : c.caption);
+        if (!lines.contains(line))
+            lines << line;
+    }
+    return lines;
+}
+
 const ImageRun* Page::findImage(QStringView name) const {
     return findNamed(images, name);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/VectorArt.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QImage>
@@ -30,6 +32,7 @@ struct TextRun {
         Clip = 2,       // cut what does not fit the rectangle
         PageNumber = 4, // text holds %1, replaced by the page number when placed
         PageCount = 8,  // text holds %2, replaced by the page count at the end of the run
+        Cut = 16,       // the text did not fit its box and part of it is not printed
     };
 
     RectF rect;
@@ -55,6 +58,7 @@ struct ImageRun {
     RectF rect;
     QImage image; // shared with the report item: a logo on every page is stored once
     QString name;
+    VectorArtPtr art; // vector artwork, painted instead of the image when set
 };
 
 // One sheet of paper. Painted in this order: images, shapes, texts, so rules and shading never
@@ -75,14 +79,25 @@ struct Page {
     const ImageRun* findImage(QStringView name) const;
 };
 
+// A field whose text was cut on a page (1-based), with what the user calls it.
+struct CutField {
+    int page = 0;
+    QString name;
+    QString caption;
+};
+
 // What running a report produces.
 struct Document {
     QString title;
     std::vector<Page> pages;
     bool cancelled = false;      // the run was cancelled: no pages
     bool printingAllowed = true; // the report may forbid printing (drafts)
+    std::vector<CutField> cutFields; // in page order; the preview tells the user
+    QStringList notices;             // what the report itself asks to tell the user (rows left out)
 
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // "Hoja 2: RAZÓN SOCIAL", one line per cut field; empty when nothing was cut.
+    QStringList cutFieldsDescribed() const;
 };
 
 } // namespace report

@@ -90,8 +90,13 @@ void paintPage(const Page& page, QPainter& painter, const QRectF& target) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
-    for (const ImageRun& image : page.images)
-        painter.drawImage(units(image.rect), image.image);
+    for (const ImageRun& image : page.images) {
+        if (image.art) {
+            image.art->paint(painter, units(image.rect));
+        } else {
+            painter.drawImage(units(image.rect), image.image);
+        }
+    }
 
     PainterState state(painter);
     for (const Shape& shape : page.shapes) {

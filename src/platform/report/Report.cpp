@@ -86,6 +86,7 @@ Item& Report::item(const QString& name) const {
 
 Document Report::run() {
     detail::RunState state;
+    notices_.clear();
     detail::Runner runner(*this, state);
     runner.start();
     Document document;
@@ -95,11 +96,16 @@ Document Report::run() {
         if (!runner.cancelled())
             document.pages = paginator.finish();
     }
+    for (std::size_t p = 0; p < document.pages.size(); ++p)
+        for (const TextRun& t : document.pages[p].texts)
+            if (t.flags & TextRun::Cut)
+                document.cutFields.push_back(CutField{int(p) + 1, t.name, state.captions.value(t.name)});
     document.title = title_;
     document.cancelled = runner.cancelled();
     if (document.cancelled)
         document.pages.clear();
     document.printingAllowed = printingAllowed_;
+    document.notices = notices_;
     return document;
 }
 

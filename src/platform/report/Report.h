@@ -10,8 +10,10 @@
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,6 +97,11 @@ public:
     // orientation or cancel.
     void onStart(std::function<void(Report&)> start) { start_ = std::move(start); }
     const std::function<void(Report&)>& startHandler() const { return start_; }
+    // For a sub-report: called with an error its handlers or data raise; the sub-report then
+    // ends with the rows laid out so far and its parent goes on. Without it the error reaches
+    // the caller of run().
+    void onError(std::function<void(const std::exception&)> handler) { error_ = std::move(handler); }
+    const std::function<void(const std::exception&)>& errorHandler() const { return error_; }
 
     // Any item of any section; item() throws std::out_of_range when there is none.
     Item& item(const QString& name) const;
@@ -103,6 +110,11 @@ public:
     // A draft may be shown but not printed; the preview honours this.
     bool printingAllowed() const { return printingAllowed_; }
     void setPrintingAllowed(bool allowed) { printingAllowed_ = allowed; }
+
+    // Something the user must be told about this print, e.g. rows the form has no room for;
+    // handed on with the pages. Cleared when a run starts.
+    void addNotice(const QString& notice) { notices_ << notice; }
+    const QStringList& notices() const { return notices_; }
 
     // Formats and lays out the whole report. Exceptions from handlers reach the caller.
     Document run();
@@ -130,7 +142,9 @@ private:
     std::shared_ptr<const RowSource> source_;
     std::function<bool()> fetch_;
     std::function<void(Report&)> start_;
+    std::function<void(const std::exception&)> error_;
     QHash<QString, Item*> itemsByName_;
+    QStringList notices_;
 };
 
 } // namespace report

@@ -90,6 +90,8 @@ struct Laid {
     double grow = 0, shift = 0;
     QFont font;
     bool measured = false; // the text was fitted, so painting need not cut it
+    bool wrap = true;      // Fit: whether the fitted text is laid out on several lines
+    bool cut = false;      // part of the text is not printed
     std::vector<Atom> sub;
 };
 
@@ -152,7 +154,14 @@ void emitText(Atom& canvas, const Item& item, const Laid& l, double top, double 
     case TextFit::Clip:
         run.flags |= TextRun::Clip;
         break;
+    case TextFit::Fit:
+        run.flags |= TextRun::Clip;
+        if (l.wrap)
+            run.flags |= TextRun::Wrap;
+        break;
     }
+    if (l.cut)
+        run.flags |= TextRun::Cut;
     if (!run.text.isEmpty())
         canvas.texts.push_back(std::move(run));
 
@@ -174,19 +183,47 @@ void emitText(Atom& canvas, const Item& item, const Laid& l, double top, double 
 
 void emitImage(Atom& canvas, const Item& item, const Laid& l, double top, double h) {
     const QImage& image = item.image();
-    if (image.isNull())
+    const VectorArtPtr& art = item.vectorArt();
+    const bool vector = art && !art->isNull();
+    if (!vector && image.isNull())
         return;
+    const QSizeF natural = vector ? art->frame.size() : QSizeF(image.size());
     double x = l.x, y = top, w = l.w, hh = h;
-    if (item.imageFit() == ImageFit::KeepAspect && image.width() > 0 && image.height() > 0 && w > 0 &&
-        hh > 0) {
-        const double scale = std::min(w / image.width(), hh / image.height());
-        const double fw = image.width() * scale, fh = image.height() * scale;
+    if ((vector || item.imageFit() == ImageFit::KeepAspect) && natural.width() > 0 && natural.height() > 0 &&
+        w > 0 && hh > 0) {
+        const double scale = std::min(w / natural.width(), hh / natural.height());
+        const double fw = natural.width() * scale, fh = natural.height() * scale;
         x += (w - fw) / 2;
         y += (hh - fh) / 2;
         w = fw;
         hh = fh;
     }
-    canvas.images.push_back(ImageRun{rectF(x, y, w, hh), image, item.name()});
+    canvas.images.push_back(ImageRun{rectF(x, y, w, hh), vector ? QImage() : image, item.name(), vector ? art : nullptr});
+}
+
+void fitText(Laid& l, const QString& text, double width, double height) {
+    const double designed = l.font.pointSizeF() > 0 ? l.font.pointSizeF() : 9.0;
+    const double smallest = std::min(designed, kLegiblePoints);
+    auto fits = [&](bool wrap) {
+        const QSizeF need = measureText(l.font, text, width, wrap);
+        return need.width() <= width + kEps && need.height() <= height + kEps;
+    };
+    // From the designed size down to the legible minimum: first on one line, then wrapped.
+    auto shrink = [&](bool wrap) {
+        l.wrap = wrap;
+        for (double size = designed;; size = std::max(smallest, size - 0.5)) {
+            l.font.setPointSizeF(size);
+            if (fits(wrap))
+                return true;
+            if (size <= smallest)
+                return false;
+        }
+    };
+    if (shrink(false) || shrink(true))
+        return;
+    // Cut: wrapped when the box holds two lines, on one line otherwise.
+    l.wrap = measureText(l.font, QStringLiteral("X\nX"), width, true).height() <= height + kEps;
+    l.cut = true;
 }
 
 } // namespace
@@ -344,10 +381,18 @@ std::vector<Atom> Runner::runSubReport(Item& item) {
     // Keep the sub-report alive even if a handler replaces it in the control.
     const std::shared_ptr<Report> sub = item.subReport();
     Runner runner(*sub, state_);
-    runner.start();
     std::vector<Atom> atoms;
-    if (!runner.cancelled())
-        runner.runBody([&](Atom&& atom) { atoms.push_back(std::move(atom)); });
+    try {
+        runner.start();
+        if (!runner.cancelled())
+            runner.runBody([&](Atom&& atom) { atoms.push_back(std::move(atom)); });
+    } catch (const std::exception& error) {
+        // A sub-report that handles its own errors ends where it failed; the parent goes on.
+        const auto& handler = sub->errorHandler();
+        if (!handler)
+            throw;
+        handler(error);
+    }
     return atoms;
 }
 
@@ -426,10 +471,28 @@ std::vector<Atom> Runner::layoutSection(Section& section) {
                         l.font.setPointSizeF(size);
                     }
                     l.measured = true;
+                } else if (item.fit() == TextFit::Fit) {
+                    fitText(l, text, width, height);
+                    if (l.cut && item.canGrow()) {
+                        // A growing box takes the wrapped text at the smallest legible size.
+                        l.wrap = true;
+                        l.cut = false;
+                        l.grow = std::max(0.0, measureText(l.font, text, width, true).height() - height);
+                    }
+                    l.measured = true;
                 } else if (item.canGrow()) {
                     const QSizeF need = measureText(l.font, text, width, item.fit() == TextFit::Wrap);
                     l.grow = std::max(0.0, need.height() + 2 * pad - l.h);
                     l.measured = true;
+                } else if (item.kind() == ItemKind::Field) {
+                    // Data that a fixed box cuts is never cut silently.
+                    const bool wrap = item.fit() == TextFit::Wrap;
+                    const QSizeF need = measureText(l.font, text, width, wrap);
+                    l.cut = need.height() > height + kEps || (!wrap && need.width() > width + kEps);
+                }
+                if (l.cut) {
+                    const QString caption = item.caption().isEmpty() ? item.name() : item.caption();
+                    state_.captions.insert(item.name(), caption);
                 }
             }
         }

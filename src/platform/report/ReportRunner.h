@@ -24,6 +24,7 @@ struct RunState {
     bool pageOpen = false;
     bool breakPending = false; // the open page takes no more sections
     int depth = 0;             // sub-report nesting
+    QHash<QString, QString> captions; // fields whose text was cut: name -> what the user calls it
 
     int currentPage() const { return pageOpen && !breakPending ? pageNumber : pageNumber + 1; }
 };

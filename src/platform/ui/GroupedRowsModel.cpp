@@ -1,8 +1,8 @@
 #include "platform/ui/GroupedRowsModel.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/ErrorPrograma.h"
 
-#include <QCollator>
 #include <QFont>
 
 #include <algorithm>
@@ -24,15 +24,6 @@ bool blank(const Valor& v) { return v.isNullOrEmpty() || (v.isText() && v.textRe
 
 bool numeric(const Valor& v) { return v.isNumber() || v.tipo() == Valor::Tipo::Boolean; }
 
-const QCollator& collator() {
-    static const QCollator c = [] {
-        QCollator k(QLocale(QLocale::Spanish, QLocale::Spain));
-        k.setCaseSensitivity(Qt::CaseInsensitive);
-        return k;
-    }();
-    return c;
-}
-
 // Empty values first, then numbers by value, dates by time, anything else by its text.
 int compareValues(const Valor& a, const Valor& b) {
     const bool ea = blank(a), eb = blank(b);
@@ -45,7 +36,8 @@ int compareValues(const Valor& a, const Valor& b) {
         const QDateTime x = a.toDate(), y = b.toDate();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    const int c = collator().compare(a.str(), b.str());
+    // The database's own order, so a grid sorted here agrees with the list as it was read.
+    const int c = db::compareSpanish(a.str(), b.str());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

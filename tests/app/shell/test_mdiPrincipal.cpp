@@ -174,21 +174,18 @@ TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
     // through the provincial office.
     EXPECT_EQ(pasosDe("ID_DeclaraciónAnual"),
               (QStringList{"frmDelegacion.formularioLLamador = GeneraAnual", "frmDelegacion", "frmGeneraAnual"}));
-    // The owners form with its four types.
-    const struct {
-        const char* clave;
-        const char* tipo;
-    } propietarios[] = {{"ID_Propietarios_Productores", "4"},
-                        {"ID_Propietarios_Almacenistas", "3"},
-                        {"ID_Productores", "2"},
-                        {"ID_Proveedores", "1"}};
-    for (const auto& p : propietarios)
-        EXPECT_EQ(pasosDe(p.clave),
-                  (QStringList{QString("frmPropietario.TipoFormulario = ") + p.tipo, "frmPropietario"}))
-            << p.clave;
-    // "Bodegas" in either submenu is the same form.
-    EXPECT_EQ(pasosDe("ID_Bodegas"), QStringList{"frmBodega"});
-    EXPECT_EQ(pasosDe("ID_Bodegas_Pro"), QStringList{"frmBodega"});
+    // The owners and wineries forms are built: over an unopened database they say so instead of
+    // opening (tests/forms/wine checks each opens with its kind).
+    for (const char* clave : {"ID_Propietarios_Productores", "ID_Propietarios_Almacenistas", "ID_Productores",
+                              "ID_Proveedores", "ID_Bodegas", "ID_Bodegas_Pro"}) {
+        fake->clearRecords();
+        principal->Herramienta(clave)->trigger();
+        EXPECT_EQ(fake->programMessages(),
+                  QStringList{"No hay ninguna base de datos abierta. Cierre el programa y vuelva a abrirlo indicando "
+                              "la ubicación de la base de datos."})
+            << clave;
+    }
+    fake->clearRecords();
     EXPECT_EQ(pasosDe("ID_justificante"),
               (QStringList{"frmJustificantes.setTipoJustificanteMostrar(2)", "frmJustificantes.VisualizarDiponibles(False)",
                            "frmJustificantes.setCampana(0)", "frmJustificantes.setFiltroJustificante(\"\")",

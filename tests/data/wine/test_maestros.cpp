@@ -7,6 +7,7 @@
 #include "data/wine/DaoVORNP_DECL_PROD_PRODUCTOS.h"
 #include "data/wine/DaoVORNP_DENOMCOM_PROD.h"
 #include "data/wine/DaoVORNP_NATU_JURIDICA.h"
+#include "platform/db/Collation.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,7 +27,7 @@ TEST_F(MaestrosTest, ProvincesReadOneAndListAllOrOnlyTheRegion) {
     EXPECT_EQ(todas.RecordCount(), contar("LOVA_PROVINCIAS"));
     const QStringList nombres = columna(todas, "D_PROVINCIA");
     EXPECT_TRUE(std::is_sorted(nombres.begin(), nombres.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        return db::compareSpanish(a, b) < 0;
     }));
 
     const db::Recordset region = dao.LeerLista(1);

@@ -65,9 +65,8 @@ protected:
         return nullptr;
     }
 
-    // A request that passes every check: the section ticked (03 unless told), declaratives loaded.
-    // Section 01 comes with "Modificado por:" chosen, which asks for a modification and the KEV.
-    void rellenar(frmInscripcion& f, const QString& codigoSeccion = QStringLiteral("03")) {
+    // The identity, address and representative fields of a request that passes every check.
+    void rellenarDatos(frmInscripcion& f) {
         Ui::frmInscripcion* u = f.formulario();
         elegir(u->Combo1, "INDUSTRIA AGROALIMENTARIA");
         u->fpText1->setText("Conservas Ribera S.L.");
@@ -90,6 +89,12 @@ protected:
         elegir(u->Combo7, "Córvega");
         elegir(u->Combo6, u->Combo6->itemText(0));
         u->fpText15->setText("14002");
+    }
+    // A request that passes every check: the section ticked (03 unless told), declaratives loaded.
+    // Section 01 comes with "Modificado por:" chosen, which asks for a modification and the KEV.
+    void rellenar(frmInscripcion& f, const QString& codigoSeccion = QStringLiteral("03")) {
+        rellenarDatos(f);
+        Ui::frmInscripcion* u = f.formulario();
         QCheckBox* s = seccion(f, codigoSeccion);
         ASSERT_TRUE(s);
         s->setChecked(true);
@@ -130,6 +135,8 @@ protected:
         f.Herramienta("ID_Guardar")->trigger();
         return f.ci_expediente != 0;
     }
+    // Two saved requests: 1 "Conservas Ribera S.L." and 2 "Bodegas del Llano", the second on screen.
+    bool guardarDos(frmInscripcion& f) { return guardarNueva(f) && guardarNueva(f, "Bodegas del Llano"); }
     // The run-time control of the array `prefijo` whose tag is `tag`.
     template <typename T> static T* porTag(frmInscripcion& f, const QString& prefijo, const QString& tag) {
         for (T* c : f.findChildren<T*>())

@@ -106,8 +106,7 @@ TEST_F(MarcoTest, EveryWayOfClosingAsksAndARefusedSaveKeepsTheFormOpen) {
 TEST_F(MarcoTest, AfterSavingTheListKeepsTheSavedEntryCurrent) {
     frmInscripcion f;
     f.show();
-    ASSERT_TRUE(guardarNueva(f));
-    ASSERT_TRUE(guardarNueva(f, "Bodegas del Llano"));
+    ASSERT_TRUE(guardarDos(f));
     Ui::frmInscripcion* u = f.formulario();
     auto actual = [&] { return ValorColumnaRejilla(f.ListaEntradas(), "expediente").toDouble(); };
     EXPECT_EQ(u->vsIndexTab1->currentIndex(), 0);
@@ -171,6 +170,7 @@ TEST_F(MarcoTest, ALoadedPackerRequestKeepsEditableTheNumbersItsChecksAskFor) {
         f.ActualizaCampos(1);
         EXPECT_TRUE(c.campo->isEnabled()) << c.nombre;
         EXPECT_TRUE(c.campo->text().isEmpty()) << c.nombre;
+        EXPECT_EQ(u->fpRE2->text(), "CO") << "Córvega's letters, in capitals without accents";
         pulsarPestana(f, 2);
         f.MarcarModificado();
         fake->clearRecords();
@@ -186,6 +186,26 @@ TEST_F(MarcoTest, ALoadedPackerRequestKeepsEditableTheNumbersItsChecksAskFor) {
                   c.guardado)
             << c.nombre;
     }
+}
+
+TEST_F(MarcoTest, ARowChangeOverPendingChangesAsksFirst) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarDos(f));
+    ui::ListGrid* lista = f.ListaEntradas();
+    ASSERT_EQ(f.ci_expediente, 2);
+    // Pending changes while the list shows (a search dialog moves the row from there).
+    f.MarcarModificado();
+    fake->expectQuestion(kGuardarCambios, Answer::Yes);
+    f.formulario()->fpText2->clear(); // the save is refused: the row stays
+    lista->setCurrentRow(0);
+    EXPECT_EQ(ValorColumnaRejilla(lista, "expediente").toDouble(), 2);
+    EXPECT_EQ(f.ci_expediente, 2);
+    fake->expectQuestion(kGuardarCambios, Answer::No);
+    lista->setCurrentRow(0);
+    EXPECT_EQ(f.ci_expediente, 1);
+    EXPECT_EQ(f.formulario()->fpText1->text(), "Conservas Ribera S.L.");
+    EXPECT_FALSE(f.Modificado());
 }
 
 } // namespace

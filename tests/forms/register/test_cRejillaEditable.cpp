@@ -173,6 +173,35 @@ TEST(cRejillaEditable, CargarGuardarCargarNoCambiaNada) {
     for (int f = 0; f < r.Rows(); ++f) EXPECT_EQ(otra.Fila(f), r.Fila(f));
 }
 
+TEST(cRejillaEditable, SumaLeeLoQueMuestra) {
+    cRejillaEditable r({{"Núm. Mot.", FormatoCelda::Miles}, {"Potencia (CV)", FormatoCelda::Miles}});
+    r.AgregarFila({"1,500", "1,234.5"});
+    r.AgregarFila({"2", ""});
+    r.AgregarFila({"", "0.5"});
+    EXPECT_DOUBLE_EQ(r.Suma(0), 1502);
+    EXPECT_DOUBLE_EQ(r.Suma(1), 1235);
+}
+
+TEST(RejillaDetalle, FilasDeLaVistaYDobleClic) {
+    cRejillaEditable r({{"A"}, {"B", FormatoCelda::Texto, Qt::AlignRight, 80, true}});
+    r.AgregarFila({"uno", "1"});
+    r.AgregarFila({"dos", "2"});
+    RejillaDetalle vista;
+    vista.setRejilla(&r);
+    vista.show();
+    EXPECT_TRUE(vista.isColumnHidden(1));
+    EXPECT_EQ(vista.model()->rowCount(), 3); // two data rows and the empty one
+    vista.setFilaActual(2);
+    EXPECT_EQ(vista.FilaActual(), 2);
+    QSignalSpy elegida(&vista, &RejillaDetalle::FilaElegida);
+    emit vista.doubleClicked(r.index(1, 0));
+    emit vista.doubleClicked(r.index(2, 0)); // the empty row opens nothing
+    ASSERT_EQ(elegida.count(), 1);
+    EXPECT_EQ(elegida.at(0).at(0).toInt(), 2);
+    r.Limpiar();
+    EXPECT_TRUE(vista.isColumnHidden(1));
+}
+
 TEST(cRejillaEditable, BuscarFilaSaltaLaEditada) {
     cRejillaEditable r({{"Producto"}, {"Subproducto"}, {"Marca"}});
     r.AgregarFila({"Vino", "Tinto", "Ribera"});

@@ -1,5 +1,8 @@
 #include "InscripcionTest.h"
 
+#include "platform/report/PreviewWidget.h"
+#include "platform/report/Page.h"
+
 namespace {
 
 TEST_F(InscripcionTest, EmptyDatabaseHidesEntryAndDisablesListTools) {
@@ -213,8 +216,7 @@ TEST_F(InscripcionTest, MalformedCommunicationNumberLoadsEmpty) {
 TEST_F(InscripcionTest, SearchMovesTheListAndLoadsTheEntryFoundKeepingItsHistory) {
     frmInscripcion f;
     f.show();
-    ASSERT_TRUE(guardarNueva(f));
-    ASSERT_TRUE(guardarNueva(f, "Bodegas del Llano"));
+    ASSERT_TRUE(guardarDos(f));
     ASSERT_EQ(f.filasLista(), 2);
     ASSERT_TRUE(f.Herramienta("ID_Buscar")->isEnabled());
     // From the first row shown, downwards to the second.
@@ -325,26 +327,10 @@ TEST_F(InscripcionTest, ProjectTypesSectionsDeclarativesAndDocumentsRoundTrip) {
     frmInscripcion f;
     f.show();
     f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenarDatos(f);
     Ui::frmInscripcion* u = f.formulario();
     elegir(u->Combo1, "EMPRESA DE SERVICIOS");
     u->fpText1->setText("Servicios Ribera S.L.");
-    u->fpText2->setText("12345678Z");
-    elegir(u->cboSector, u->cboSector->itemText(1));
-    u->TX_NVIAC->setText("Real");
-    elegir(u->Combo2, "Córvega");
-    elegir(u->Combo3, u->Combo3->itemText(0));
-    u->fpText4->setText("14001");
-    u->fpText5->setText("957000000");
-    elegir(u->Combo4, u->Combo4->itemText(0));
-    u->fpText8->setText("La Ribera");
-    u->fpText9->setText("3");
-    u->fpText18->setText("Ana Ruiz");
-    u->fpText17->setText("12345678Z");
-    u->fpText11->setText("Gerente");
-    u->TX_NVIAC_REP->setText("Mayor");
-    elegir(u->Combo7, "Córvega");
-    elegir(u->Combo6, u->Combo6->itemText(0));
-    u->fpText15->setText("14002");
     seccion(f, "01")->setChecked(true);
     seccion(f, "02")->setChecked(true);
     fake->expectQuestion("cargar declarativas", Answer::Yes);
@@ -453,6 +439,58 @@ TEST_F(InscripcionTest, RefusedEditOfAStoredRequestKeepsTheTypedValueAndChangesN
         EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled()) << c.nombre;
         EXPECT_EQ(volcado(1), antes) << c.nombre;
     }
+}
+
+TEST_F(InscripcionTest, PrintingShowsTheRequestOnScreenWithTheOfficePlaceAndDateChosen) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(f);
+    f.formulario()->fpText1->setText("Bodegas del Llano");
+    f.formulario()->fpText8->setText("El Llano");
+    f.Herramienta("ID_Guardar")->trigger();
+    ASSERT_EQ(f.ci_expediente, 2);
+    ASSERT_EQ(f.registroActual(), 2);
+    fake->clearRecords();
+
+    // Office Malvera; place Córvega on 5 March 2024; then the preview, looked at and closed.
+    QString titulo;
+    QStringList nombre, rotulo, delegado, lugarFecha;
+    ModalDriver driver;
+    driver
+        .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
+                                       ModalDriver::click("SSCommand1")}),
+                ModalDriver::Finish::Leave)
+        .expect(
+            [](QWidget* d) {
+                ModalDriver::setText("cboProvincias", "Córvega")(d);
+                ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
+                ModalDriver::click("btnAceptar")(d);
+            },
+            ModalDriver::Finish::Leave)
+        .expect(
+            [&](QWidget* d) {
+                titulo = d->windowTitle();
+                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
+                if (!doc) throw std::runtime_error("the preview shows no document");
+                for (const report::Page& p : doc->pages) {
+                    nombre += p.textsOf(u"fldNombre");
+                    rotulo += p.textsOf(u"fldRotulo");
+                    delegado += p.textsOf(u"fldDelegado");
+                    lugarFecha += p.textsOf(u"fldLugarFecha");
+                }
+            },
+            ModalDriver::Finish::Reject);
+    f.Herramienta("ID_Imprimir")->trigger();
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(titulo, "Inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(nombre, QStringList{"Bodegas del Llano"}) << "the request on screen, by its file number";
+    EXPECT_EQ(rotulo, QStringList{"El Llano"}) << "its register row";
+    EXPECT_EQ(delegado, QStringList{"ILMO/A. SR/A. DELEGADO/A PROVINCIAL EN MALVERA"});
+    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    EXPECT_FALSE(f.bImprimir) << "reset once printed";
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
 }
 
 } // namespace

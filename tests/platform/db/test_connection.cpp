@@ -1,3 +1,4 @@
+#include "platform/db/Collation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EngineErrors.h"
 
@@ -5,6 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -191,6 +197,146 @@ TEST_F(ConnectionTest, SchemaAndConversionForColumns) {
             EXPECT_EQ(e.numero, db::kConversion);
         }
     }
+}
+
+TEST_F(ConnectionTest, TooLongTextForTheColumnIsRefused) {
+    const auto& n = c->tableSchema("T")[1]; // TEXT(20)
+    EXPECT_EQ(db::Connection::convertForColumn(Valor(QString(20, QChar(0xF1))), n).str(), QString(20, QChar(0xF1)));
+    try {
+        db::Connection::convertForColumn(Valor(QString(21, QLatin1Char('x'))), n);
+        ADD_FAILURE();
+    } catch (const ErrorPrograma& e) {
+        EXPECT_EQ(e.numero, db::kFieldTooSmall);
+        EXPECT_TRUE(e.descripcion.startsWith("El campo es demasiado pequeño")) << e.descripcion.toStdString();
+    }
+}
+
+// In the order a Spanish reader expects them.
+const char* const kOrdenEspanol[] = {
+    " Nada",       // blanks first,
+    "10 Fincas",   // then digits, character by character,
+    "2 Ríos",      //
+    "A-1",         // punctuation before digits,
+    "A1",          //
+    "Abades",      //
+    "Avila",       // an accent only breaks a tie,
+    "Ávila",       //
+    "Avilas",      //
+    "Cañada Honda", // a blank before any letter,
+    "Cañadas",     // ñ before s,
+    "Castrelo",    //
+    "Chantada",    // ch is c and h,
+    "Córvega",     // accented letters with their letter,
+    "Cuevarroja",  //
+    "Écija",       //
+    "Llanes",      // ll is l and l,
+    "Lugo",        //
+    "Nava",        //
+    "Nuño",        // ñ after n and before o,
+    "Nuoz",        //
+    "Ñora",        //
+    "Oca",         //
+    "zamora",      // case does not count.
+};
+
+QStringList ordenEsperado() {
+    QStringList out;
+    for (const char* t : kOrdenEspanol) out << QString::fromUtf8(t);
+    return out;
+}
+
+QStringList columna(const db::Recordset& r) {
+    QStringList out;
+    for (int i = 0; i < r.RecordCount(); ++i) out << r.at(i, 0).str();
+    return out;
+}
+
+TEST_F(ConnectionTest, TextSortsInSpanishOrderInTheEngineAndInMemory) {
+    const QStringList esperado = ordenEsperado();
+    c->executeScript("CREATE TABLE LISTA (K INTEGER PRIMARY KEY, N TEXT(50) COLLATE ESPANOL)");
+    QStringList barajado = esperado;
+    std::reverse(barajado.begin(), barajado.end());
+    std::rotate(barajado.begin(), barajado.begin() + 7, barajado.end());
+    for (const QString& n : barajado) c->execute("INSERT INTO LISTA (N) VALUES (?)", {Valor(n)});
+
+    QStringList enMemoria = barajado;
+    std::stable_sort(enMemoria.begin(), enMemoria.end(),
+                     [](const QString& a, const QString& b) { return db::compareSpanish(a, b) < 0; });
+    EXPECT_EQ(enMemoria, esperado);
+
+    // The column's collation, an expression (no collation of its own), an ordinal, a union, and
+    // a second connection to the same file.
+    auto otra = db::Connection::open(path, kPassword);
+    const struct {
+        db::Connection* cx;
+        const char* sql;
+    } consultas[] = {
+        {c.get(), "SELECT N FROM LISTA ORDER BY N"},
+        {c.get(), "SELECT N & '' AS X FROM LISTA ORDER BY N & ''"},
+        {c.get(), "SELECT UCase(N) AS X, K FROM LISTA ORDER BY 1, K DESC"},
+        {c.get(), "SELECT N FROM LISTA WHERE K < 10 UNION SELECT N FROM LISTA WHERE K >= 10 ORDER BY N"},
+        {otra.get(), "SELECT N FROM LISTA ORDER BY N"},
+    };
+    for (const auto& q : consultas) {
+        QStringList filas = columna(q.cx->query(QString::fromUtf8(q.sql)));
+        if (QString::fromUtf8(q.sql).contains("UCase")) {
+            QStringList mayusculas;
+            for (const QString& e : esperado) mayusculas << e.toUpper();
+            EXPECT_EQ(filas, mayusculas) << q.sql;
+        } else {
+            EXPECT_EQ(filas, esperado) << q.sql;
+        }
+    }
+    QStringList inverso = esperado;
+    std::reverse(inverso.begin(), inverso.end());
+    EXPECT_EQ(columna(c->query("SELECT N FROM LISTA ORDER BY N DESC")), inverso);
+
+    // Equality ignores case only.
+    const struct {
+        const char* a;
+        const char* b;
+        bool iguales;
+    } pares[] = {
+        {"CASTRELO", "castrelo", true}, {"ÁVILA", "ávila", true}, {"Ñora", "ñORA", true},
+        {"Avila", "Ávila", false},      {"Nuño", "Nuno", false},  {"Cañada", "Cañada ", false},
+    };
+    for (const auto& p : pares) {
+        const QString a = QString::fromUtf8(p.a), b = QString::fromUtf8(p.b);
+        EXPECT_EQ(db::compareSpanish(a, b) == 0, p.iguales) << p.a << " / " << p.b;
+        EXPECT_EQ(db::compareSpanishUtf8(a.toStdString(), b.toStdString()), db::compareSpanish(a, b)) << p.a;
+        EXPECT_EQ(otra->query("SELECT count(*) FROM LISTA WHERE N = ?", {Valor(a)}).at(0, 0).toInt32(),
+                  esperado.contains(a, Qt::CaseInsensitive) || p.iguales ? 1 : 0)
+            << p.a;
+    }
+}
+
+TEST_F(ConnectionTest, OpenWaitsOutAnotherConnectionsLock) {
+    // Another program holds the file exclusively for a moment, then lets go.
+    std::promise<void> bloqueada;
+    std::thread otro([&] {
+        auto h = db::Connection::open(path, kPassword);
+        h->executeNative("BEGIN EXCLUSIVE");
+        h->executeNative("UPDATE T SET N = 'otro' WHERE K = 1");
+        bloqueada.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        h->executeNative("COMMIT");
+    });
+    bloqueada.get_future().wait();
+    std::unique_ptr<db::Connection> d;
+    EXPECT_NO_THROW(d = db::Connection::open(path, kPassword));
+    otro.join();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->query("SELECT N FROM T WHERE K = 1").at(0, 0).str(), "otro");
+
+    // Held past the wait: the open fails with a lock conflict.
+    c->executeNative("BEGIN EXCLUSIVE");
+    try {
+        db::Connection::open(path, kPassword, false, 100);
+        ADD_FAILURE() << "opened a file held exclusively";
+    } catch (const ErrorPrograma& e) {
+        EXPECT_TRUE(db::isLockConflict(e.numero)) << e.numero;
+    }
+    c->executeNative("COMMIT");
 }
 
 } // namespace

@@ -308,7 +308,12 @@ TEST_F(JetTranslatorTest, ExpressionsFollowJetRules) {
         {"Format(Null,'0.00')", "Null"},
         {"CStr(12.5)", "12,5"},
         {"CStr(30.0)", "30"},
-        {"CStr('2024-03-25 00:00:00')", "25/03/2024"},
+        // Text stays text, whatever it looks like; only numbers are written the Spanish way.
+        {"CStr('2024-03-25 00:00:00')", "2024-03-25 00:00:00"},
+        {"CStr('007') & '|' & CStr('30.0') & '|' & CStr(' 12 ') & '|' & CStr('1e3')", "007|30.0| 12 |1e3"},
+        {"UCase('2009-06-01 10:30:00') & Left('1899-12-30 10:15:00', 10) & Trim(' 2009-06-01 ')",
+         "2009-06-01 10:30:001899-12-302009-06-01"},
+        {"'x' & '2009-06-01' & 1.5", "x2009-06-011,5"},
         {"CLng(2.5)", "2"},
         {"CLng(3.5)", "4"},
         {"CLng('12,5')", "12"},

@@ -367,3 +367,92 @@ TEST(ReportEngine, DesignFaultsAreReportedClearly) {
     EXPECT_THROW(ciclo->run(), std::logic_error);
     ciclo->detail().item("subCiclo").setSubReport(nullptr); // break the cycle so it is freed
 }
+
+namespace {
+
+// A one-field report whose field follows the fitting rule in a box of the given size.
+Document fitted(const QString& text, double w, double h, bool grow = false) {
+    Report report;
+    report.detail().setHeight(h + 2);
+    report.detail()
+        .addField("fld", r(0, 0, w, h))
+        .setText(text)
+        .setFontSize(8.5)
+        .setFit(TextFit::Fit)
+        .setCanGrow(grow)
+        .setCaption("RAZÓN SOCIAL");
+    return report.run();
+}
+
+} // namespace
+
+TEST(ReportEngine, FitRuleShrinksThenWrapsAndOnlyThenCutsAndReportsTheCut) {
+    const QString corto = "Conservas Ribera";
+    const QString medio = QString("Conservas Ribera ").repeated(5);  // ~85 characters
+    const QString largo = QString("Conservas Ribera ").repeated(9);  // ~150 characters
+    const QString enorme = QString("Conservas Ribera ").repeated(40);
+    struct Caso {
+        const char* nombre;
+        QString texto;
+        double w, h;
+        bool grow;
+        bool menor, varias, cortado;
+    } casos[] = {
+        {"fits as designed", corto, 100, 5, false, false, false, false},
+        {"one line, smaller", medio, 100, 5, false, true, false, false},
+        {"wrapped in a tall box", largo, 100, 12, false, false, true, false},
+        {"cut in a low box", largo, 60, 4, false, true, false, true},
+        {"a growing box takes the lines", enorme, 100, 5, true, true, true, false},
+    };
+    for (const Caso& c : casos) {
+        const Document d = fitted(c.texto, c.w, c.h, c.grow);
+        ASSERT_EQ(d.pageCount(), 1) << c.nombre;
+        const TextRun* t = d.pages[0].findText(u"fld");
+        ASSERT_NE(t, nullptr) << c.nombre;
+        EXPECT_EQ(t->text, c.texto) << c.nombre << ": the model keeps the whole text";
+        EXPECT_EQ(t->font.pointSizeF() < 8.5, c.menor) << c.nombre;
+        EXPECT_GE(t->font.pointSizeF(), kLegiblePoints) << c.nombre;
+        EXPECT_EQ(bool(t->flags & TextRun::Wrap), c.varias) << c.nombre;
+        EXPECT_EQ(bool(t->flags & TextRun::Cut), c.cortado) << c.nombre;
+        EXPECT_EQ(d.cutFields.size(), c.cortado ? 1u : 0u) << c.nombre;
+        if (c.cortado) {
+            EXPECT_EQ(d.cutFieldsDescribed(), QStringList{"Hoja 1: RAZÓN SOCIAL"});
+        }
+        if (c.grow) {
+            EXPECT_GT(t->rect.h, c.h) << c.nombre;
+        }
+    }
+    // A field in a fixed box with the other rules is not cut silently either.
+    Report report;
+    report.detail().setHeight(6);
+    report.detail().addField("fldFijo", r(0, 0, 20, 4)).setText(largo).setFit(TextFit::Clip);
+    const Document d = report.run();
+    ASSERT_EQ(d.cutFields.size(), 1u);
+    EXPECT_EQ(d.cutFields[0].name, "fldFijo");
+    EXPECT_EQ(d.cutFieldsDescribed(), QStringList{"Hoja 1: fldFijo"}) << "no caption: the field's name";
+}
+
+TEST(ReportEngine, ASubReportThatHandlesItsErrorsEndsThereAndItsParentGoesOn) {
+    auto sub = std::make_shared<Report>();
+    sub->setRowSource(tabla({"N"}, {{"1"}, {"2"}, {"3"}}));
+    sub->detail().setHeight(5);
+    sub->detail().addField("fldN", r(0, 0, 20, 5), "N");
+    sub->detail().onFormat([](FormatContext& ctx) {
+        if (ctx.row().text("N") == "2")
+            throw std::runtime_error("tabla no encontrada");
+    });
+    Report report;
+    report.detail().setHeight(10);
+    report.detail().addSubReport("sub", r(0, 0, 100, 5), sub);
+    report.reportFooter().setHeight(5);
+    report.reportFooter().addLabel("lblFin", r(0, 0, 50, 5), "Fin");
+
+    EXPECT_THROW(report.run(), std::runtime_error) << "unhandled, the error reaches the caller";
+
+    QStringList errores;
+    sub->onError([&](const std::exception& e) { errores << QString::fromUtf8(e.what()); });
+    const Document d = report.run();
+    EXPECT_EQ(errores, QStringList{"tabla no encontrada"});
+    EXPECT_EQ(allTexts(d, "fldN"), QStringList{"1"}) << "rows before the error are kept, the rest not laid out";
+    EXPECT_EQ(allTexts(d, "lblFin"), QStringList{"Fin"});
+}

@@ -2,6 +2,7 @@
 
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/report/VectorArt.h"
 
 #include <QFile>
 #include <QImage>
@@ -250,8 +251,8 @@ TEST(ReportPdf, SampleFormKeepsItsSpanishTextAndEmbedsItsFont) {
     EXPECT_TRUE(pdf.contains("/FontFile2")) << "and embedded";
 
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the text could not be read back";
+    // Installed with the build dependencies: a missing reader is a broken setup, not a reason to skip.
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is not installed; the text cannot be read back";
     QProcess lector;
     lector.start(pdftotext, {"-enc", "UTF-8", path, "-"});
     ASSERT_TRUE(lector.waitForFinished(30000));
@@ -298,4 +299,36 @@ TEST(ReportPdf, PaintPageDrawsRulesFillsAndTextWhereTheModelPutsThem) {
         for (int x = 750; x < 950; ++x)
             tinta += oscuro(x, y);
     EXPECT_GT(tinta, 200) << "the text is painted in its box";
+}
+
+TEST(ReportPdf, VectorArtIsReadFromOurSvgSubsetAndPaintedScaledIntoItsBox) {
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 50">
+        <rect x="0" y="0" width="50" height="50" fill="#000000"/>
+        <path d="M 60 10 L 90 10 V 40 H 60 Z" fill="none" stroke="#000000" stroke-width="2"/>
+    </svg>)";
+    QString error;
+    const VectorArtPtr art = vectorArtFromSvg(svg, &error);
+    ASSERT_TRUE(art) << error.toStdString();
+    EXPECT_EQ(art->frame, QRectF(0, 0, 100, 50));
+    EXPECT_EQ(art->parts.size(), 2u);
+
+    // Painted into a box twice its size: the black square covers the left half only.
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        art->paint(painter, QRectF(0, 0, 200, 100));
+    }
+    EXPECT_LT(qGray(image.pixel(50, 50)), 50);
+    EXPECT_GT(qGray(image.pixel(150, 50)), 200) << "inside the outline";
+    EXPECT_LT(qGray(image.pixel(120, 50)), 100) << "the outline's left side";
+
+    for (const char* roto : {"<svg viewBox=\"0 0 10 10\"><text>x</text></svg>",
+                             "<svg viewBox=\"0 0 10 10\"><path d=\"M 1 1 a 2 2\"/></svg>",
+                             "<svg><circle cx=\"1\" cy=\"1\" r=\"1\"/></svg>", "<svg viewBox=\"0 0 10 10\"/>",
+                             "no es xml"}) {
+        QString mensaje;
+        EXPECT_FALSE(vectorArtFromSvg(roto, &mensaje)) << roto;
+        EXPECT_FALSE(mensaje.isEmpty()) << roto;
+    }
 }

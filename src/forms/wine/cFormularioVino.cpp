@@ -1,0 +1,262 @@
+#include "forms/wine/cFormularioVino.h"
+
+#include "common/FormulariosCargados.h"
+#include "common/FuncionesFormularios.h"
+#include "common/RegistroError.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/UserInteraction.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTesmora = QStringLiteral("Tesmora");
+
+} // namespace
+
+cFormularioVino::cFormularioVino(const QString& nombre, QWidget* parent) : cFormularioRegistro(parent) {
+    setObjectName(nombre);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    RegistrarFormulario(this);
+}
+
+cFormularioVino::~cFormularioVino() = default;
+
+void cFormularioVino::ConstruirMarco(const QString& titulo0, const QString& titulo1,
+                                     const QList<ui::GridColumn>& columnas, const QString& columnaClave,
+                                     QWidget* detalle) {
+    auto* principal = new QVBoxLayout(this);
+    CrearHerramientas(principal, {
+                                     {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
+                                     {"ID_Guardar", "&Guardar", "&Archivo", {}},
+                                     {"ID_Buscar", "Buscar", "&Archivo", {}},
+                                     {"ID_Salir", "&Salir", "&Archivo", {}},
+                                     {"ID_Borrar", "Borrar", "&Edición", {}},
+                                 });
+    // The button bar has its own order, with separators between the tools.
+    barra_->clear();
+    bool primera = true;
+    for (const char* clave : {"ID_Salir", "ID_InsertarNuevo", "ID_Guardar", "ID_Buscar", "ID_Borrar"}) {
+        if (!primera) barra_->addSeparator();
+        barra_->addAction(Herramienta(QString::fromUtf8(clave)));
+        primera = false;
+    }
+
+    vsIndexTab1_ = new QTabWidget(this);
+    vsIndexTab1_->setObjectName(QStringLiteral("vsIndexTab1"));
+    auto* lista = new QWidget(vsIndexTab1_);
+    auto* capaLista = new QVBoxLayout(lista);
+    GridEX1_ = new ui::ListGrid(lista);
+    GridEX1_->setObjectName(QStringLiteral("GridEX1"));
+    GridEX1_->setAlternatingRowColors(true);
+    GridEX1_->setColumns(columnas);
+    capaLista->addWidget(GridEX1_);
+    vsIndexTab1_->addTab(lista, titulo0);
+    vsIndexTab1_->addTab(detalle, titulo1);
+    principal->addWidget(vsIndexTab1_);
+    columnaClave_ = columnaClave;
+
+    VigilarCambios(detalle);
+    VigilarPestanas(vsIndexTab1_);
+    connect(GridEX1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(); }); });
+}
+
+void cFormularioVino::CargarFormulario() {
+    setCargando(true);
+    RestaurarPosicionFormulario(this);
+    // A list that cannot load still leaves the combos for a new entry, and the other way round.
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarLista(); });
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarCombos(); });
+    setCargando(false);
+    if (filas_ > 0) Proteger(QStringLiteral("Form_Load"), [&] { MostrarActual(); });
+    LimpiarModificado();
+    if (filas_ == 0) {
+        MostrarDetalle(false);
+        HabilitarHerramientasLista(false);
+    }
+    vsIndexTab1_->setCurrentIndex(0);
+}
+
+// --- List ---------------------------------------------------------------------------------------
+
+void cFormularioVino::CargarLista() { CargarLista(ClaveActual()); }
+
+void cFormularioVino::CargarLista(const Valor& clave) {
+    const int lugar = FilaMostrada();
+    db::Recordset rs = LeerLista();
+    const bool cargando = Cargando();
+    setCargando(true);
+    {
+        const QSignalBlocker bloqueo(GridEX1_->selectionModel());
+        CargarRejilla(GridEX1_, rs, filas_, columnas_, lista_);
+        const std::vector<int> filas = GridEX1_->rowsModel()->sourceRowsInOrder();
+        int elegida = -1;
+        if (!clave.isNullOrEmpty())
+            for (int f : filas)
+                if (GridEX1_->value(f, columnaClave_).str() == clave.str()) elegida = f;
+        if (elegida < 0 && lugar > 0 && !filas.empty())
+            elegida = filas[static_cast<size_t>(std::min<int>(lugar, static_cast<int>(filas.size())) - 1)];
+        if (elegida >= 0) GridEX1_->setCurrentRow(elegida);
+    }
+    setCargando(cargando);
+}
+
+Valor cFormularioVino::ClaveActual() const {
+    if (filas_ == 0 || GridEX1_->currentRow() < 0) return {};
+    return GridEX1_->value(GridEX1_->currentRow(), columnaClave_);
+}
+
+int cFormularioVino::FilaMostrada() const {
+    const int actual = GridEX1_->currentRow();
+    if (actual < 0) return 0;
+    const std::vector<int> filas = GridEX1_->rowsModel()->sourceRowsInOrder();
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (filas[i] == actual) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void cFormularioVino::MostrarActual() {
+    const Valor clave = ClaveActual();
+    if (clave.isNullOrEmpty()) return;
+    setCargando(true);
+    struct Fin {
+        cFormularioVino* f;
+        ~Fin() { f->setCargando(false); }
+    } fin{this};
+    ActualizaCampos(clave);
+    iRow = FilaMostrada();
+}
+
+void cFormularioVino::FilaCambiada() {
+    if (Cargando() || filas_ == 0 || GridEX1_->currentRow() < 0) return;
+    MostrarActual();
+}
+
+void cFormularioVino::HabilitarHerramientasLista(bool habilitar) {
+    Herramienta(QStringLiteral("ID_Borrar"))->setEnabled(habilitar);
+    Herramienta(QStringLiteral("ID_Buscar"))->setEnabled(habilitar);
+}
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void cFormularioVino::Comando(const QString& clave) {
+    if (clave == QLatin1String("ID_InsertarNuevo")) ID_InsertarNuevo();
+    else if (clave == QLatin1String("ID_Guardar")) ID_Guardar();
+    else if (clave == QLatin1String("ID_Buscar")) ID_Buscar();
+    else if (clave == QLatin1String("ID_Salir")) close();
+    else if (clave == QLatin1String("ID_Borrar")) {
+        ID_Borrar();
+        TrasBorrar();
+    }
+}
+
+bool cFormularioVino::Preguntar(const QString& texto, bool informacion) {
+    return ui::interaction().question(texto, kTesmora, ui::Buttons::YesNo,
+                                      informacion ? ui::Icon::Information : ui::Icon::Question) == ui::Answer::Yes;
+}
+
+bool cFormularioVino::OfrecerGuardar() {
+    if (!Modificado() || !Preguntar(QStringLiteral("¿Desea guardar los cambios?"))) return true;
+    return PasoGuardar();
+}
+
+bool cFormularioVino::PasoGuardar() {
+    claveGuardada_ = {};
+    // A save that fails, even unexpectedly, keeps the entry: whatever asked for it is cancelled.
+    bool guardado = false;
+    Proteger(QStringLiteral("Guardar"), [&] { guardado = GuardarDatos(); });
+    if (!guardado) return false;
+    LimpiarModificado();
+    HabilitarHerramientasLista(true);
+    CargarLista(claveGuardada_);
+    return true;
+}
+
+void cFormularioVino::ID_InsertarNuevo() {
+    MostrarDetalle(true);
+    // A failed save keeps the typed entry rather than clearing it.
+    if (!OfrecerGuardar()) return;
+    LimpiarModificado();
+    setCargando(true);
+    LimpiarDetalle();
+    nuevo_ = true;
+    setCargando(false);
+    sinMostrar_ = true;
+    vsIndexTab1_->setCurrentIndex(1);
+    sinMostrar_ = false;
+    CargarLista();
+    LimpiarModificado();
+}
+
+void cFormularioVino::ID_Guardar() {
+    if (!PasoGuardar()) return;
+    if (vsIndexTab1_->currentIndex() != 0) {
+        vsIndexTab1_->setCurrentIndex(0);
+    } else {
+        MostrarActual();
+        HabilitarHerramientasLista(true);
+    }
+}
+
+void cFormularioVino::TrasBorrar() {
+    CargarLista();
+    if (filas_ > 0) {
+        MostrarActual();
+    } else {
+        MostrarDetalle(false);
+        HabilitarHerramientasLista(false);
+    }
+}
+
+// --- Tabs and closing ---------------------------------------------------------------------------
+
+void cFormularioVino::AlSalirDeLista() {
+    HabilitarHerramientasLista(false);
+    if (!sinMostrar_ && filas_ > 0) MostrarActual();
+}
+
+bool cFormularioVino::AlVolverALista() {
+    if (!OfrecerGuardar()) return false;
+    if (filas_ == 0) {
+        MostrarDetalle(false);
+    } else {
+        MostrarActual();
+        HabilitarHerramientasLista(true);
+    }
+    LimpiarModificado();
+    return true;
+}
+
+bool cFormularioVino::ValidarYGuardar() {
+    if (!PasoGuardar()) return false;
+    if (filas_ > 0) MostrarActual();
+    return true;
+}
+
+void cFormularioVino::closeEvent(QCloseEvent* evento) {
+    // The frame asks; the reject() it ends with must not ask again.
+    cerrando_ = true;
+    cFormularioRegistro::closeEvent(evento);
+    cerrando_ = false;
+}
+
+void cFormularioVino::reject() {
+    // Escape leaves the form as the close box does: through the save question.
+    if (!cerrando_) {
+        bool salir = true;
+        Proteger(QStringLiteral("Form_QueryUnload"), [&] { salir = OfrecerGuardar(); });
+        if (!salir) return;
+    }
+    QDialog::reject();
+}
+
+void cFormularioVino::Relanzar(const QString& texto, const QString& rutina, const ErrorPrograma& e) const {
+    const QString descripcion = texto + rutina + QLatin1Char('\n') + e.descripcion;
+    RegistrarError(objectName(), rutina, descripcion);
+    throw ErrorPrograma(e.numero, rutina, descripcion);
+}

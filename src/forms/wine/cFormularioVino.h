@@ -1,0 +1,118 @@
+#pragma once
+
+#include "forms/lookup/PropietarioBusquedaEntradas.h"
+#include "forms/register/cFormularioRegistro.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ValueArray.h"
+#include "platform/ui/ValueTableModel.h"
+
+#include <QList>
+#include <QString>
+
+class QTabWidget;
+class QWidget;
+
+namespace ui {
+class ListGrid;
+}
+
+// The list-and-detail frame of the wine-sector forms, on the register forms' frame: tab 0 holds
+// the unbound list GridEX1, tab 1 the detail of one entry. The frame runs the shared commands
+// (new entry, save, search, exit), the tab switches, the row changes, the save question and
+// closing; a form supplies its list, how to show, clear and save one entry, and how to delete.
+//
+// New or stored is the form's state (Nuevo()): the new-entry command sets it, displaying an entry
+// clears it. The list keeps its current row by key across reloads, and a save leaves it on the
+// saved entry. A save that fails keeps the entry on screen, dirty, and cancels whatever asked
+// for it (new entry, tab switch, close, Escape).
+class cFormularioVino : public cFormularioRegistro, public PropietarioBusquedaEntradas {
+    Q_OBJECT
+public:
+    ~cFormularioVino() override;
+
+    ui::ListGrid* ListaEntradas() override { return GridEX1_; }
+    int filasLista() const { return filas_; }
+    bool Nuevo() const { return nuevo_; }
+
+protected:
+    cFormularioVino(const QString& nombre, QWidget* parent);
+
+    // Builds toolbar, tabs and grid; `detalle` becomes tab 1. `columnaClave` is the key of the
+    // grid column that identifies an entry.
+    void ConstruirMarco(const QString& titulo0, const QString& titulo1, const QList<ui::GridColumn>& columnas,
+                        const QString& columnaClave, QWidget* detalle);
+    // The shared load steps; call at the end of the form's constructor.
+    void CargarFormulario();
+
+    // What each form supplies.
+    virtual db::Recordset LeerLista() = 0;
+    virtual void CargarCombos() = 0;
+    // Displays the stored entry of the key and leaves the form in the stored state.
+    virtual void ActualizaCampos(const Valor& clave) = 0;
+    // Empties the detail for a new entry.
+    virtual void LimpiarDetalle() = 0;
+    // Checks and writes the entry; false (with the message shown) keeps it on screen. On success
+    // sets the saved entry's key with setClaveGuardada.
+    virtual bool GuardarDatos() = 0;
+    virtual void MostrarDetalle(bool visible) = 0;
+    virtual void ID_Borrar() = 0;
+    virtual void ID_Buscar() = 0;
+
+    // Reloads the list and puts it back on the row of `clave` (the current row's key when
+    // absent); when that entry is gone, on the row at the same place.
+    void CargarLista();
+    void CargarLista(const Valor& clave);
+    // The key of the current row; Empty when the list is empty.
+    Valor ClaveActual() const;
+    // Displays the current row's entry and sets iRow.
+    void MostrarActual();
+    // The save step of the toolbar, the tab switch and closing.
+    bool PasoGuardar();
+    // After a deletion: reload, then display the current row or hide the empty detail.
+    void TrasBorrar();
+    void HabilitarHerramientasLista(bool habilitar);
+    void setClaveGuardada(const Valor& clave) { claveGuardada_ = clave; }
+    void setNuevo(bool nuevo) { nuevo_ = nuevo; }
+    // Yes/No question titled "Tesmora".
+    static bool Preguntar(const QString& texto, bool informacion = false);
+    // Raises the error again wrapped as the forms report it: texto + rutina, a line break and the
+    // error's description; the error record is filled first.
+    [[noreturn]] void Relanzar(const QString& texto, const QString& rutina, const ErrorPrograma& e) const;
+    // Runs `cuerpo`, wrapping any error with Relanzar.
+    template <typename F> void Envolver(const QString& texto, const QString& rutina, F&& cuerpo) {
+        try {
+            cuerpo();
+        } catch (const ErrorPrograma& e) {
+            Relanzar(texto, rutina, e);
+        }
+    }
+
+    QTabWidget* Pestanas() const { return vsIndexTab1_; }
+
+    void Comando(const QString& clave) override;
+    bool AlVolverALista() override;
+    void AlSalirDeLista() override;
+    bool ValidarYGuardar() override;
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override;
+
+private:
+    void ID_InsertarNuevo();
+    void ID_Guardar();
+    void FilaCambiada();
+    // The current row from 1 in display order; 0 when none.
+    int FilaMostrada() const;
+    // Asks to save pending changes; false when the user wants them saved and the save failed.
+    bool OfrecerGuardar();
+
+    ui::ListGrid* GridEX1_ = nullptr;
+    QTabWidget* vsIndexTab1_ = nullptr;
+    ui::ValueArray lista_;
+    int filas_ = 0;
+    int columnas_ = 0;
+    QString columnaClave_;
+    Valor claveGuardada_;
+    bool nuevo_ = false;
+    bool sinMostrar_ = false; // the new-entry command switches tabs without displaying a row
+    bool cerrando_ = false;   // the close box already asked; Escape has not
+};
