@@ -14,6 +14,7 @@
 #include "forms/register/cRejillaEditable.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
+#include "reports/report757.h"
 
 #include <QVBoxLayout>
 
@@ -255,10 +256,19 @@ void frmAnual::ID_Imprimir() {
         frmDelegacion delegacion(this);
         delegacion.formularioLLamador = QStringLiteral("Anual");
         delegacion.Mostrar();
-        if (bImprimir) {
-            // The annual printed form is not part of this build yet: nothing is shown rather than a
-            // form that is not the declaration's.
-        }
+        if (!bImprimir) return;
+        auto informe = std::make_shared<report757>();
+        informe->ci_expediente = static_cast<int32_t>(ci_expediente);
+        informe->dia = dia;
+        informe->mes = mes;
+        informe->agno = agno;
+        informe->ciudad = ciudad;
+        informe->provincia = strProvincia;
+        frmVistaPrevia vista(this);
+        vista.oInforme = informe;
+        vista.setWindowTitle(QStringLiteral("Declaración Anual en el Tesmora de Valdorien"));
+        vista.RunReport();
+        vista.exec();
     });
     bImprimir = false;
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTabWidget>
 
+#include "platform/report/PreviewWidget.h"
+
 namespace {
 
 TEST_F(AnualTest, OpensOnAnEmptyListWithTheYearsAndTheEntryHidden) {
@@ -332,12 +334,55 @@ TEST_F(AnualTest, PrintingGoesThroughTheOfficeDialog) {
     ASSERT_TRUE(f.Herramienta("ID_Imprimir")->isEnabled());
     // A value left from an earlier print never prints by itself: the dialog is cancelled.
     f.bImprimir = true;
-    ModalDriver driver;
-    driver.expect({}, ModalDriver::Finish::Reject);
+    {
+        ModalDriver driver;
+        driver.expect({}, ModalDriver::Finish::Reject);
+        f.Herramienta("ID_Imprimir")->trigger();
+        ASSERT_FALSE(driver.failed()) << driver.failureText();
+        ASSERT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(driver.seen()[0].objectName, "frmDelegacion");
+        EXPECT_FALSE(f.bImprimir);
+    }
+
+    // Accepted, the office, place and date lead to the printed form of this declaration.
+    Ui::frmAnual* u = f.formulario();
+    u->vsIndexTab1->setCurrentIndex(1);
+    teclear(u->fpRE1, "12");
+    u->vsIndexTab1->setCurrentIndex(4);
+    anadirEnvase(f, "Vino", "Vino tinto", "Ribera");
+    f.Herramienta("ID_Guardar")->trigger();
+    u->vsIndexTab1->setCurrentIndex(0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORND_PROD_MARCA_ENV"), 1);
+    ASSERT_TRUE(f.Herramienta("ID_Imprimir")->isEnabled());
+    fake->clearRecords();
+    QStringList ejercicio, kev, marcas, titulo;
+    ModalDriver imprimir;
+    imprimir.expect(
+        [](QWidget* d) {
+            auto* oficina = ModalDriver::find<QComboBox>(d, "Combo2");
+            oficina->setCurrentIndex(oficina->findText("Córvega"));
+            ModalDriver::click("SSCommand1")(d);
+        },
+        ModalDriver::Finish::Leave);
+    imprimir.expect(
+        [&](QWidget* d) {
+            titulo << d->windowTitle();
+            const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
+            if (!doc) throw std::runtime_error("no document in the preview");
+            for (const report::Page& p : doc->pages) {
+                ejercicio += p.textsOf(QStringLiteral("fldEjercicio"));
+                kev += p.textsOf(QStringLiteral("fldKEV"));
+                marcas += p.textsOf(QStringLiteral("fldPEMarca"));
+            }
+        },
+        ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
-    ASSERT_FALSE(driver.failed()) << driver.failureText();
-    ASSERT_EQ(driver.seen().size(), 1u);
-    EXPECT_EQ(driver.seen()[0].objectName, "frmDelegacion");
+    ASSERT_FALSE(imprimir.failed()) << imprimir.failureText();
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+    EXPECT_EQ(titulo, QStringList{"Declaración Anual en el Tesmora de Valdorien"});
+    EXPECT_EQ(ejercicio, QStringList{"2009"});
+    EXPECT_EQ(kev, QStringList{"14/00123"});
+    EXPECT_EQ(marcas, QStringList{"RIBERA"});
     EXPECT_FALSE(f.bImprimir);
 }
 
