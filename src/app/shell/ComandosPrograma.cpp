@@ -7,6 +7,7 @@
 #include "export/ventanas/frmGeneraAnual.h"
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
+#include "forms/register/frmAnual.h"
 #include "forms/register/frmComunicaciones.h"
 #include "forms/register/frmDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
@@ -41,6 +42,7 @@ void RegistrarComandosPrograma() {
     ComandosMenu::Registrar("ID_Comunicacion", [] { frmComunicaciones::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_Inscripcion", [] { frmInscripcion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaracionAnual", {"frmAnual"});
+    ComandosMenu::Registrar("ID_DeclaracionAnual", [] { frmAnual::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_Declaracion", {"frmDeclaracion"});
     ComandosMenu::Registrar("ID_Declaracion", [] { frmDeclaracion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_DeclaraciónAnual", PorDelegacion("GeneraAnual", "frmGeneraAnual"));

@@ -1,5 +1,6 @@
 #include "forms/register/cFormularioRegistro.h"
 
+#include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
 #include "data/cClaseDatosDAO.h"
@@ -98,7 +99,7 @@ void cFormularioRegistro::PestanaCambiada(int indice) {
     Proteger(QStringLiteral("vsIndexTab1_Switch"), [&] {
         if (indice == 0)
             aceptado = AlVolverALista();
-        else
+        else if ((aceptado = PuedeEntrarEnPestana(indice)))
             AlSalirDeLista();
     });
     // A refusal puts the previous tab back, unless the handler itself showed another one (the
@@ -154,6 +155,39 @@ int cFormularioRegistro::FilaMostradaLista() const {
     for (size_t i = 0; i < filas.size(); ++i)
         if (filas[i] == actual) return static_cast<int>(i) + 1;
     return 0;
+}
+
+void cFormularioRegistro::RellenarLista(db::Recordset& rs, int& filas, int& columnas, ui::ValueArray& valores) {
+    filas = 0;
+    const bool cargando = cargando_;
+    cargando_ = true;
+    const QSignalBlocker bloqueo(lista_->selectionModel());
+    CargarRejilla(lista_, rs, filas, columnas, valores);
+    cargando_ = cargando;
+}
+
+bool cFormularioRegistro::AceptarCambioDeFila(const QModelIndex& previa) {
+    if (!Modificado() || !lista_) return true;
+    const Valor destino = ValorColumnaRejilla(lista_, columnaClave_);
+    if (!OfrecerGuardarCambios()) {
+        const QSignalBlocker bloqueo(lista_->selectionModel());
+        lista_->setCurrentIndex(previa);
+        return false;
+    }
+    // A save refills the list and keeps the saved entry current; the row asked for wins.
+    SeleccionarEnLista(destino);
+    return true;
+}
+
+void cFormularioRegistro::ProtegerImpresion(const std::function<void()>& cuerpo) {
+    try {
+        cuerpo();
+    } catch (const ErrorPrograma& e) {
+        ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, QStringLiteral("Tesmora"), ui::Icon::Information);
+    } catch (const std::exception& e) {
+        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), QStringLiteral("Tesmora"),
+                                  ui::Icon::Information);
+    }
 }
 
 bool cFormularioRegistro::RechazarCampo(QWidget* campo, const QString& mensaje) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/ErrorPrograma.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Valor.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 
 class QAction;
 class QLineEdit;
+class QModelIndex;
 class QMenuBar;
 class QTabWidget;
 class QToolBar;
@@ -21,6 +23,7 @@ class QWidget;
 
 namespace ui {
 class ListGrid;
+class ValueArray;
 }
 
 // The frame every register entry form shares: a list tab and data tabs, toolbar and menu tools
@@ -89,6 +92,9 @@ protected:
     virtual bool AlVolverALista() = 0;
     // Called when any data tab becomes current.
     virtual void AlSalirDeLista() {}
+    // Asked before a data tab becomes current; false (after telling the user why) keeps the tab
+    // that was current.
+    virtual bool PuedeEntrarEnPestana(int /*indice*/) { return true; }
     // The tab the frame knows as current (the list is 0).
     int PestanaActual() const { return pestanaActual_; }
 
@@ -104,6 +110,14 @@ protected:
     bool SeleccionarEnLista(const Valor& clave);
     // The grid's current row from 1 in display order; 0 when none.
     int FilaMostradaLista() const;
+    // Refills the list grid from `rs` without loading any entry; `filas` gets its row count.
+    void RellenarLista(db::Recordset& rs, int& filas, int& columnas, ui::ValueArray& valores);
+    // The user moved to another row of the list: with unsaved changes the save question comes
+    // first. False when the entry on screen stays (the previous row is current again); true when
+    // the row asked for is current and may be loaded.
+    bool AceptarCambioDeFila(const QModelIndex& previa);
+    // Runs a printing routine; an error shows "Error: " and its description.
+    void ProtegerImpresion(const std::function<void()>& cuerpo);
 
     // Validation and saving of pending changes, used by the save question.
     virtual bool ValidarYGuardar() = 0;

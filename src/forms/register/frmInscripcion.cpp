@@ -269,12 +269,7 @@ void frmInscripcion::Form_Load() {
 
 void frmInscripcion::CargarListaSolicitudes() {
     db::Recordset rs = gDataDeclaracion->ObtenerInscripcion();
-    filas_ = 0;
-    const bool cargando = Cargando();
-    setCargando(true);
-    const QSignalBlocker bloqueo(ui_->GridEX1->selectionModel());
-    CargarRejilla(ui_->GridEX1, rs, filas_, columnas_, lista_);
-    setCargando(cargando);
+    RellenarLista(rs, filas_, columnas_, lista_);
 }
 
 void frmInscripcion::LlenarCombos() {
@@ -379,16 +374,7 @@ void frmInscripcion::FormatearCampos() {
 void frmInscripcion::FilaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
     // Another row replaces the entry on screen: pending changes are offered first.
-    if (Modificado()) {
-        const Valor destino = ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente"));
-        if (!OfrecerGuardarCambios()) {
-            const QSignalBlocker bloqueo(ui_->GridEX1->selectionModel());
-            ui_->GridEX1->setCurrentIndex(previa);
-            return;
-        }
-        // A save refills the list and keeps the saved entry current; the row asked for wins.
-        SeleccionarEnLista(destino);
-    }
+    if (!AceptarCambioDeFila(previa)) return;
     ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
     iRow = FilaMostrada();
 }
@@ -639,8 +625,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
 
 
 QString frmInscripcion::LetrasProvincia() const {
-    // Upper case first: only capital vowels lose their accents.
-    return QuitarAcentos(ui_->Combo2->currentText().left(2).toUpper());
+    return ::LetrasProvincia(ui_->Combo2->currentText());
 }
 
 int frmInscripcion::CodigoSector() const {
@@ -1569,7 +1554,7 @@ void frmInscripcion::ID_Imprimir() {
         MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
         return;
     }
-    try {
+    ProtegerImpresion([&] {
         frmDelegacion delegacion(this);
         delegacion.formularioLLamador = QStringLiteral("Inscripcion");
         delegacion.Mostrar();
@@ -1579,11 +1564,7 @@ void frmInscripcion::ID_Imprimir() {
             informe->ci_registro = ciRegistro_;
             MostrarFormularioRegistro(informe, *this, QStringLiteral("Inscripción en el Tesmora de Valdorien"), this);
         }
-    } catch (const ErrorPrograma& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
-    } catch (const std::exception& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kTesmora, ui::Icon::Information);
-    }
+    });
     bImprimir = false;
     for (const char* otro : {"Anual", "Declaracion"})
         if (LlamadorDelegacion* l = LlamadorDelegacion::Buscar(QString::fromUtf8(otro))) l->bImprimir = false;

@@ -170,9 +170,6 @@ TEST_F(PrincipalTest, EveryToolRunsTheCommandOfItsOwnKey) {
 }
 
 TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
-    // The two "Declaración &Anual": the form under Gestión; the file, through the provincial office,
-    // is built and has its own tests with the file windows.
-    EXPECT_EQ(pasosDe("ID_DeclaracionAnual"), QStringList{"frmAnual"});
     // The owners and wineries forms are built: over an unopened database they say so instead of
     // opening (tests/forms/wine checks each opens with its kind).
     for (const char* clave : {"ID_Propietarios_Productores", "ID_Propietarios_Almacenistas", "ID_Productores",
@@ -211,6 +208,7 @@ TEST_F(PrincipalTest, BuiltCommandsOpenTheirWindowOverTheOpenDatabase) {
         {"ID_Inscripcion", "frmInscripcion", "Solicitud"},
         {"ID_Comunicacion", "frmComunicaciones", "Comunicaciones"},
         {"ID_Declaracion", "frmDeclaracion", "Declaración"},
+        {"ID_DeclaracionAnual", "frmAnual", "Declaración Anual de Actividad"},
         {"ID_Acercade", "frmAcercaDe", "Vorn.-  Tesmora."},
     };
     for (const auto& c : comandos) {

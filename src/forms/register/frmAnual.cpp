@@ -1,0 +1,298 @@
+#include "forms/register/frmAnual.h"
+
+#include "ui_frmAnual.h"
+
+#include "app/frmDelegacion.h"
+#include "app/frmVistaPrevia.h"
+#include "common/FuncionesFormularios.h"
+#include "common/MostrarMensaje.h"
+#include "data/cClaseDatosDAO.h"
+#include "data/cDataAnual.h"
+#include "data/cDataComun.h"
+#include "data/cDataDeclaracion.h"
+#include "forms/lookup/frmBusquedaEntradas.h"
+#include "forms/register/cRejillaEditable.h"
+#include "platform/ui/ListGrid.h"
+#include "platform/ui/UserInteraction.h"
+#include "reports/report757.h"
+
+#include <QVBoxLayout>
+
+namespace {
+const QString kTesmora = QStringLiteral("Tesmora");
+constexpr int kPestanaEnvases = 4;
+} // namespace
+
+frmAnual::frmAnual(QWidget* parent) : cFormularioRegistro(parent), ui_(new Ui::frmAnual) {
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    RegistrarLlamador(QStringLiteral("Anual"));
+    RegistrarFormulario(this);
+    CrearHerramientas(qobject_cast<QVBoxLayout*>(layout()), {
+                                                                {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
+                                                                {"ID_Guardar", "&Guardar", "&Archivo", {}},
+                                                                {"ID_Buscar", "Buscar", "&Archivo", {}},
+                                                                {"ID_Imprimir", "Im&primir", "&Archivo", {}},
+                                                                {"ID_Salir", "&Salir", "&Archivo", {}},
+                                                                {"ID_Borrar", "Borrar", "&Edición", {}},
+                                                            });
+    ui_->GridEX1->setColumns({
+        {.key = "CI_EXPEDIENTE", .caption = "Nº Entrada", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
+        {.key = "T_CIFNIF", .caption = "C.I.F. Industria", .width = 110},
+        {.key = "T_NOMBRE", .caption = "Nombre Industria", .width = 320},
+    });
+
+    PrepararIndustria();
+    PrepararDeclarante();
+    PrepararConsumo();
+    PrepararEnvases();
+
+    VigilarCambios(this);
+    VigilarPestanas(ui_->vsIndexTab1);
+    VigilarLista(ui_->GridEX1, QStringLiteral("CI_EXPEDIENTE"));
+    connect(ui_->GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previa) {
+                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
+            });
+    Form_Load();
+}
+
+frmAnual::~frmAnual() = default;
+
+void frmAnual::Abrir(QWidget* parent) {
+    if (!ComprobarBaseDatosAbierta()) return;
+    frmAnual f(parent);
+    f.exec();
+}
+
+ui::ListGrid* frmAnual::ListaEntradas() { return ui_->GridEX1; }
+
+cRejillaEditable* frmAnual::RejillaDetalle(const QString& nombre) {
+    if (nombre == QLatin1String("VSFlexGrid1")) return materias_.get();
+    if (nombre == QLatin1String("VSFlexGrid2")) return productos_.get();
+    if (nombre == QLatin1String("grdProdEnv")) return envases_.get();
+    return nullptr;
+}
+
+// --- Loading ------------------------------------------------------------------------------------
+
+void frmAnual::Form_Load() {
+    RestaurarPosicionFormulario(this);
+    Proteger(QStringLiteral("Form_Load"), [&] { CargarListaAnual(); });
+    Proteger(QStringLiteral("Form_Load"), [&] {
+        LlenarListasIndustria();
+        LlenarListasDeclarante();
+    });
+    if (filas_ > 0) {
+        Proteger(QStringLiteral("Form_Load"), [&] { CargarFilaActual(); });
+    } else {
+        MostrarEntrada(false);
+        HabilitarHerramientasLista(false);
+    }
+    LimpiarModificado();
+    ui_->vsIndexTab1->setCurrentIndex(0);
+}
+
+void frmAnual::CargarListaAnual() {
+    db::Recordset rs = gDataAnual->ObtenerAnual(0);
+    RellenarLista(rs, filas_, columnas_, lista_);
+}
+
+void frmAnual::CargarFilaActual() {
+    ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("CI_EXPEDIENTE")).toDouble());
+    iRow = FilaMostradaLista();
+}
+
+void frmAnual::ActualizaCampos(double n) {
+    ci_expediente = n;
+    setCargando(true);
+    struct Fin {
+        frmAnual* f;
+        ~Fin() { f->setCargando(false); }
+    } fin{this};
+    CargarIndustria(n);
+    CargarDeclarante(n);
+    CargarConsumo(n);
+    CargarEnvases(n);
+    setCargando(false);
+    LimpiarModificado();
+}
+
+void frmAnual::MostrarEntrada(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->SSFrameIndustria, ui_->SSFrameNotificacion,
+                                                      ui_->SSFrameDeclarante, ui_->fraMaterias, ui_->fraProductos,
+                                                      ui_->fraProdEnv})
+        w->setVisible(visible);
+}
+
+void frmAnual::HabilitarHerramientasLista(bool si) {
+    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
+}
+
+void frmAnual::FilaCambiada(const QModelIndex& previa) {
+    if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
+    if (AceptarCambioDeFila(previa)) CargarFilaActual();
+}
+
+// --- Validation and saving ------------------------------------------------------------------------
+
+bool frmAnual::ValidarAnual() {
+    if (ui_->cboEjercicio->currentText().isEmpty())
+        return RechazarCampo(ui_->cboEjercicio, QStringLiteral("Debe elegir el Ejercicio"));
+    if (!ComprobarCamposFormateados()) return false;
+    bool nombreVacio = false;
+    if (!ValidarIndustria(nombreVacio) || !ValidarDeclarante() || !ValidarNotificacion() || !ValidarEstablecimientos())
+        return false;
+    if (nombreVacio) return false;
+    fpRE1_LostFocus();
+    return true;
+}
+
+bool frmAnual::GuardarAnual() {
+    const bool nueva = ci_expediente == 0;
+    double expediente = ci_expediente;
+    const bool hecho = GuardarEnTransaccion([&] {
+        // The new key is taken inside the transaction, so two copies never share it.
+        if (nueva) {
+            db::Recordset r = gDataComun->ObtenerIndustriasIdExpediente();
+            expediente = r["NUMERO"].toDouble() == 0 ? 1 : r["EXPEDIENTE"].toDouble() + 1;
+        }
+        GuardarIndustria(expediente, nueva);
+        GuardarSolicitud(expediente);
+        GuardarActividad(expediente);
+        GuardarConsumo(expediente);
+        GuardarEnvases(expediente);
+    });
+    if (!hecho) return false;
+    ci_expediente = expediente;
+    LimpiarModificado();
+    CargarListaAnual();
+    return true;
+}
+
+bool frmAnual::ValidarYGuardar() { return ValidarAnual() && GuardarAnual(); }
+
+// --- Commands -----------------------------------------------------------------------------------
+
+void frmAnual::Comando(const QString& clave) {
+    if (clave == QLatin1String("ID_InsertarNuevo")) ID_InsertarNuevo();
+    else if (clave == QLatin1String("ID_Guardar")) ID_Guardar();
+    else if (clave == QLatin1String("ID_Buscar")) ID_Buscar();
+    else if (clave == QLatin1String("ID_Imprimir")) ID_Imprimir();
+    else if (clave == QLatin1String("ID_Salir")) close();
+    else if (clave == QLatin1String("ID_Borrar")) ID_Borrar();
+}
+
+void frmAnual::ID_InsertarNuevo() {
+    MostrarEntrada(true);
+    if (!OfrecerGuardarCambios()) return;
+    setCargando(true);
+    LimpiarIndustria();
+    LimpiarDeclarante();
+    LimpiarConsumo();
+    LimpiarEnvases();
+    // A new declaration starts from empty rows, never from the last one read.
+    for (const char* t : {"VORN_INDUSTRIAS", "VORN_SOLICITUDES", "VORN_ACTIVIDADES_INDUSTRIA"})
+        gDatos->LeerFila(QString::fromUtf8(t), QStringLiteral("1 = 0"));
+    ci_expediente = 0;
+    setCargando(false);
+    ui_->vsIndexTab1->setCurrentIndex(1);
+    ui_->cboEjercicio->setFocus();
+    CargarListaAnual();
+    LimpiarModificado();
+}
+
+void frmAnual::ID_Guardar() {
+    if (ValidarAnual() && GuardarAnual()) HabilitarHerramientasLista(true);
+    CargarListaAnual();
+    // Saving leaves the user where they were; only the print tool waits for the list.
+    Herramienta(QStringLiteral("ID_Imprimir"))->setEnabled(PestanaActual() == 0 && filas_ > 0);
+}
+
+void frmAnual::ID_Buscar() {
+    if (!busqueda_) busqueda_ = new frmBusquedaA(*this, this);
+    busqueda_->exec();
+}
+
+void frmAnual::ID_Borrar() {
+    if (filas_ == 0) {
+        MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
+        return;
+    }
+    if (ui::interaction().question(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"), kTesmora,
+                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    const double n = ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("CI_EXPEDIENTE")).toDouble();
+    // All or nothing: a failure leaves the declaration whole.
+    const bool hecho = GuardarEnTransaccion([&] {
+        gDataDeclaracion->EliminarIndustrias(n);
+        gDataDeclaracion->EliminarSolicitud(n);
+        gDataDeclaracion->EliminarSolicitudesTipo(n);
+        gDataDeclaracion->EliminarActividadesIndustria(n);
+        gDataComun->EliminarMateriasProducto(n, false);
+        gDataDeclaracion->EliminarProdMarcaEnv(static_cast<int32_t>(n));
+    });
+    if (!hecho) return;
+    if (n == ci_expediente) ci_expediente = 0;
+    CargarListaAnual();
+    if (filas_ > 0) {
+        CargarFilaActual();
+    } else {
+        ci_expediente = 0;
+        MostrarEntrada(false);
+        HabilitarHerramientasLista(false);
+        LimpiarModificado();
+    }
+}
+
+void frmAnual::ID_Imprimir() {
+    if (filas_ == 0) {
+        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
+        return;
+    }
+    // Only an answer given in this dialog prints.
+    bImprimir = false;
+    ProtegerImpresion([&] {
+        frmDelegacion delegacion(this);
+        delegacion.formularioLLamador = QStringLiteral("Anual");
+        delegacion.Mostrar();
+        if (!bImprimir) return;
+        auto informe = std::make_shared<report757>();
+        informe->ci_expediente = static_cast<int32_t>(ci_expediente);
+        informe->dia = dia;
+        informe->mes = mes;
+        informe->agno = agno;
+        informe->ciudad = ciudad;
+        informe->provincia = strProvincia;
+        frmVistaPrevia vista(this);
+        vista.oInforme = informe;
+        vista.setWindowTitle(QStringLiteral("Declaración Anual en el Tesmora de Valdorien"));
+        vista.RunReport();
+        vista.exec();
+    });
+    bImprimir = false;
+}
+
+// --- Tabs ---------------------------------------------------------------------------------------
+
+bool frmAnual::PuedeEntrarEnPestana(int indice) {
+    if (indice != kPestanaEnvases || HayEnvasadora()) return true;
+    ui::interaction().message(
+        QStringLiteral("No ha rellenado el registro de envasadora. No puede introducir datos de envasadora."), kTesmora,
+        ui::Icon::Information);
+    return false;
+}
+
+void frmAnual::AlSalirDeLista() { Herramienta(QStringLiteral("ID_Imprimir"))->setEnabled(false); }
+
+bool frmAnual::AlVolverALista() {
+    if (!OfrecerGuardarCambios()) return false;
+    if (filas_ == 0) {
+        MostrarEntrada(false);
+    } else {
+        CargarFilaActual();
+        HabilitarHerramientasLista(true);
+    }
+    LimpiarModificado();
+    return true;
+}
