@@ -625,7 +625,8 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
 
 
 QString frmInscripcion::LetrasProvincia() const {
-    return ::LetrasProvincia(ui_->Combo2->currentText());
+    // Upper case first: only capital vowels lose their accents.
+    return QuitarAcentos(ui_->Combo2->currentText().left(2).toUpper());
 }
 
 int frmInscripcion::CodigoSector() const {
