@@ -4,6 +4,8 @@
 #include "platform/db/Conversion.h"
 #include "platform/db/EngineErrors.h"
 
+#include <limits>
+
 namespace vino {
 
 namespace {
@@ -56,7 +58,7 @@ QDateTime Fecha(const QString& tabla, const QString& columna, bool nuloEsCero) {
     return v.toDate();
 }
 
-int16_t SiguienteNumero(const QString& tabla, const QString& columna, const QString& alias,
+int32_t SiguienteNumero(const QString& tabla, const QString& columna, const QString& alias,
                         const QString& origen) {
     const db::Recordset r = gDatos->LeerLista(
         QStringLiteral("SELECT iif(isnull(max(") + columna + QStringLiteral(")), 0, max(") + columna +
@@ -64,12 +66,12 @@ int16_t SiguienteNumero(const QString& tabla, const QString& columna, const QStr
     if (r.RecordCount() == 0)
         return 1;
     const int64_t siguiente = static_cast<int64_t>(r[alias].toInt32()) + 1;
-    if (siguiente > 32767)
+    if (siguiente > std::numeric_limits<int32_t>::max())
         throw ErrorPrograma(db::kOverflow, origen,
                             QStringLiteral("Desbordamiento: no se puede numerar una fila más en ") + tabla +
                                 QStringLiteral(" (") + columna +
-                                QStringLiteral(" no puede pasar de 32767)."));
-    return static_cast<int16_t>(siguiente);
+                                QStringLiteral(" no puede pasar de 2147483647)."));
+    return static_cast<int32_t>(siguiente);
 }
 
 QString Txt(const QString& s) {

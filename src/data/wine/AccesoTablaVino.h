@@ -25,8 +25,9 @@ bool Logico(const QString& tabla, const QString& columna);
 QDateTime Fecha(const QString& tabla, const QString& columna, bool nuloEsCero = false);
 
 // Next value of a numbering column: its maximum plus 1, or 1 for an empty table. The numbers are
-// 16-bit, so beyond 32767 this fails with error 6 and the caller writes nothing.
-int16_t SiguienteNumero(const QString& tabla, const QString& columna, const QString& alias,
+// 32-bit (16 bits ran out after some hundreds of declarations), so beyond 2147483647 this fails
+// with error 6 and the caller writes nothing.
+int32_t SiguienteNumero(const QString& tabla, const QString& columna, const QString& alias,
                         const QString& origen);
 
 // SQL literals: numbers in plain digits, texts through the one quoting helper.

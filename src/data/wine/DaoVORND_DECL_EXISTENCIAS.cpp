@@ -80,7 +80,7 @@ QString DaoVORND_DECL_EXISTENCIAS::Validar(const entVORND_DECL_EXISTENCIAS& e) {
     return f;
 }
 
-int16_t DaoVORND_DECL_EXISTENCIAS::GetSiguienteIdSecExistencias() {
+int32_t DaoVORND_DECL_EXISTENCIAS::GetSiguienteIdSecExistencias() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("ID_SECEXISTENCIAS"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_EXISTENCIAS: GetSiguienteIdSecExistencias"));
 }

@@ -15,7 +15,7 @@ public:
     bool Actualizar(const entVORND_DECL_EXISTENCIAS& e);
     bool Borrar(int32_t ID_SECEXISTENCIAS);
     QString Validar(const entVORND_DECL_EXISTENCIAS& e);
-    int16_t GetSiguienteIdSecExistencias();
+    int32_t GetSiguienteIdSecExistencias();
 
     db::Recordset LeerListaCampanasExistentes();
     // A negative campaign lists every campaign; the NIF filter applies only with descriptions.

@@ -138,7 +138,7 @@ QString DaoVORND_DECL_EXIST_BODEGAS::Validar(const entVORND_DECL_EXIST_BODEGAS& 
     return f;
 }
 
-int16_t DaoVORND_DECL_EXIST_BODEGAS::GetSiguienteIdSecBodegas() {
+int32_t DaoVORND_DECL_EXIST_BODEGAS::GetSiguienteIdSecBodegas() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("ID_NIDPB"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_EXIST_BODEGAS: GetSiguienteIdSecBodegas"));
 }

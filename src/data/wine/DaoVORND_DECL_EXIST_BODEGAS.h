@@ -16,7 +16,7 @@ public:
     bool Actualizar(const entVORND_DECL_EXIST_BODEGAS& e);
     bool Borrar(int32_t ID_NIDPB);
     QString Validar(const entVORND_DECL_EXIST_BODEGAS& e);
-    int16_t GetSiguienteIdSecBodegas();
+    int32_t GetSiguienteIdSecBodegas();
     // Production and stock declarations of a winery; 0 for a negative code.
     int32_t GetNumDeclaracionesProdAsoc(int32_t ID_NIDPB);
     int32_t GetNumDeclaracionesExistenciasAsoc(int32_t ID_NIDPB);

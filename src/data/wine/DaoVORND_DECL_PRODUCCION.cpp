@@ -130,7 +130,7 @@ QString DaoVORND_DECL_PRODUCCION::Validar(const entVORND_DECL_PRODUCCION& e) {
     return f;
 }
 
-int16_t DaoVORND_DECL_PRODUCCION::GetSiguienteIdSecProduccion() {
+int32_t DaoVORND_DECL_PRODUCCION::GetSiguienteIdSecProduccion() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("ID_SECPRODUCCION"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_PRODUCCION: GetSiguienteIdSecProduccion"));
 }

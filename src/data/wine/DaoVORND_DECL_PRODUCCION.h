@@ -18,7 +18,7 @@ public:
     bool Actualizar(const entVORND_DECL_PRODUCCION& e);
     bool Borrar(int32_t ID_SECPRODUCCION);
     QString Validar(const entVORND_DECL_PRODUCCION& e);
-    int16_t GetSiguienteIdSecProduccion();
+    int32_t GetSiguienteIdSecProduccion();
 
     db::Recordset LeerListaCampanasExistentes();
     // A negative campaign lists every campaign; the NIF filter applies only with descriptions.

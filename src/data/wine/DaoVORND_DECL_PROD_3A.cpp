@@ -14,7 +14,7 @@ QString Clave(int32_t n) {
 // The buffered row of the table as an entity; Null fails except where read as 0.
 entVORND_DECL_PROD_3A Leido() {
     entVORND_DECL_PROD_3A e;
-    e.fld_ROWID = vino::Entero(kTabla, QStringLiteral("ROWID"));
+    e.fld_ROWID = vino::Largo(kTabla, QStringLiteral("ROWID"));
     e.fld_ID_SECPRODUCCION = vino::Largo(kTabla, QStringLiteral("ID_SECPRODUCCION"));
     e.fld_ID_TIPO_PRODUCTO = vino::Largo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"));
     return e;
@@ -22,7 +22,7 @@ entVORND_DECL_PROD_3A Leido() {
 
 // Every column of the entity into the field buffer.
 void AlBuffer(const entVORND_DECL_PROD_3A& e) {
-    gDatos->campo(kTabla, QStringLiteral("ROWID"), Valor::entero(e.fld_ROWID));
+    gDatos->campo(kTabla, QStringLiteral("ROWID"), Valor::largo(e.fld_ROWID));
     gDatos->campo(kTabla, QStringLiteral("ID_SECPRODUCCION"), Valor::largo(e.fld_ID_SECPRODUCCION));
     gDatos->campo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"), Valor::largo(e.fld_ID_TIPO_PRODUCTO));
 }

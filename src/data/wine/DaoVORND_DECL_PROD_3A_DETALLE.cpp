@@ -58,7 +58,7 @@ QString SinLineas(int32_t d, int32_t c) {
 // The buffered row of the table as an entity; Null fails except where read as 0.
 entVORND_DECL_PROD_3A_DETALLE Leido() {
     entVORND_DECL_PROD_3A_DETALLE e;
-    e.fld_ROWID = vino::Entero(kTabla, QStringLiteral("ROWID"));
+    e.fld_ROWID = vino::Largo(kTabla, QStringLiteral("ROWID"));
     e.fld_ID_SECPRODUCCION = vino::Largo(kTabla, QStringLiteral("ID_SECPRODUCCION"));
     e.fld_ID_TIPO_PRODUCTO = vino::Largo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"));
     e.fld_NU_SECUENCIAL = vino::Largo(kTabla, QStringLiteral("NU_SECUENCIAL"));
@@ -78,7 +78,7 @@ entVORND_DECL_PROD_3A_DETALLE Leido() {
 
 // Every column of the entity into the field buffer.
 void AlBuffer(const entVORND_DECL_PROD_3A_DETALLE& e) {
-    gDatos->campo(kTabla, QStringLiteral("ROWID"), Valor::entero(e.fld_ROWID));
+    gDatos->campo(kTabla, QStringLiteral("ROWID"), Valor::largo(e.fld_ROWID));
     gDatos->campo(kTabla, QStringLiteral("ID_SECPRODUCCION"), Valor::largo(e.fld_ID_SECPRODUCCION));
     gDatos->campo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"), Valor::largo(e.fld_ID_TIPO_PRODUCTO));
     gDatos->campo(kTabla, QStringLiteral("NU_SECUENCIAL"), Valor::largo(e.fld_NU_SECUENCIAL));
@@ -130,7 +130,7 @@ bool DaoVORND_DECL_PROD_3A_DETALLE::Borrar(int32_t ROWID) {
     return gDatos->Borrar(kTabla, QStringLiteral("ROWID"), true);
 }
 
-int16_t DaoVORND_DECL_PROD_3A_DETALLE::GetSiguienteIdSecDetalle() {
+int32_t DaoVORND_DECL_PROD_3A_DETALLE::GetSiguienteIdSecDetalle() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("NU_SECUENCIAL"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_PROD_3A_DETALLE: GetSiguienteIdSecDetalle"));
 }

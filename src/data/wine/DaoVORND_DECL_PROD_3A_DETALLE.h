@@ -16,7 +16,7 @@ public:
     bool Actualizar(const entVORND_DECL_PROD_3A_DETALLE& e);
     bool Borrar(int32_t ROWID);
     // Next NU_SECUENCIAL over the whole table.
-    int16_t GetSiguienteIdSecDetalle();
+    int32_t GetSiguienteIdSecDetalle();
 
     // Empty annex grid of a campaign.
     db::Recordset LeerListaInicial(int32_t campana);

@@ -132,7 +132,7 @@ QString DaoVORND_DECL_PROD_3B::Validar(const entVORND_DECL_PROD_3B& e) {
     return f;
 }
 
-int16_t DaoVORND_DECL_PROD_3B::GetSiguienteIdSecReferencia() {
+int32_t DaoVORND_DECL_PROD_3B::GetSiguienteIdSecReferencia() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("ID_SECREFERENCIA"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_PROD_3B: GetSiguienteIdSecReferencia"));
 }

@@ -19,7 +19,7 @@ public:
     bool Actualizar(const entVORND_DECL_PROD_3B& e);
     bool Borrar(int32_t ID_SECREFERENCIA);
     QString Validar(const entVORND_DECL_PROD_3B& e);
-    int16_t GetSiguienteIdSecReferencia();
+    int32_t GetSiguienteIdSecReferencia();
 
     // The receipts, once per Anexo III line that uses them. A campaign of 0 or less lists every
     // campaign; campaign and NIF filters apply only with descriptions. `filtro` is SQL written by

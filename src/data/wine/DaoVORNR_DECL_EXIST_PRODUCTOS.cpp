@@ -17,7 +17,7 @@ bool DaoVORNR_DECL_EXIST_PRODUCTOS::Insertar(entVORNR_DECL_EXIST_PRODUCTOS& e) {
     e.fld_ID_PRODS = vino::SiguienteNumero(kTabla, QStringLiteral("ID_PRODS"), QStringLiteral("maxID"),
                                            QStringLiteral("DaoVORNR_DECL_EXIST_PRODUCTOS: Insertar"));
     e.fld_TX_OBSERVACIONES = e.fld_TX_OBSERVACIONES.trimmed();
-    gDatos->campo(kTabla, QStringLiteral("ID_PRODS"), Valor::entero(e.fld_ID_PRODS));
+    gDatos->campo(kTabla, QStringLiteral("ID_PRODS"), Valor::largo(e.fld_ID_PRODS));
     gDatos->campo(kTabla, QStringLiteral("ID_SECEXISTENCIAS"), Valor::largo(e.fld_ID_SECEXISTENCIAS));
     gDatos->campo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"), Valor::largo(e.fld_ID_TIPO_PRODUCTO));
     gDatos->campo(kTabla, QStringLiteral("NU_HLTINTO"), Valor(e.fld_NU_HLTINTO));

@@ -25,7 +25,7 @@ void Cantidades(const entVORNR_DECL_PROD_PRODUCTOS& e) {
 bool DaoVORNR_DECL_PROD_PRODUCTOS::Insertar(entVORNR_DECL_PROD_PRODUCTOS& e) {
     e.fld_ROWID = vino::SiguienteNumero(kTabla, QStringLiteral("ROWID"), QStringLiteral("maxROWID"),
                                         QStringLiteral("DaoVORNR_DECL_PROD_PRODUCTOS: Insertar"));
-    gDatos->campo(kTabla, QStringLiteral("ROWID"), Valor::entero(e.fld_ROWID));
+    gDatos->campo(kTabla, QStringLiteral("ROWID"), Valor::largo(e.fld_ROWID));
     gDatos->campo(kTabla, QStringLiteral("ID_SECPRODUCCION"), Valor::largo(e.fld_ID_SECPRODUCCION));
     gDatos->campo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"), Valor::largo(e.fld_ID_TIPO_PRODUCTO));
     Cantidades(e);

@@ -6,7 +6,7 @@
 // Anexo IIIA line: grapes or must received. ID_SECREFERENCIA 0 means no receipt.
 class entVORND_DECL_PROD_3A_DETALLE {
 public:
-    int16_t fld_ROWID = 0;
+    int32_t fld_ROWID = 0;
     int32_t fld_ID_SECPRODUCCION = 0;
     int32_t fld_ID_TIPO_PRODUCTO = 0;
     int32_t fld_NU_SECUENCIAL = 0;

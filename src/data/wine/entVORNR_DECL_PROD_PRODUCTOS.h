@@ -6,7 +6,7 @@
 // Must and wine obtained per product of a production declaration.
 class entVORNR_DECL_PROD_PRODUCTOS {
 public:
-    int16_t fld_ROWID = 0;
+    int32_t fld_ROWID = 0;
     int32_t fld_ID_SECPRODUCCION = 0;
     int32_t fld_ID_TIPO_PRODUCTO = 0;
     double fld_NU_MHLTINTO = 0;

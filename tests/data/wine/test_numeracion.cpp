@@ -75,14 +75,15 @@ TEST_F(NumeracionTest, NextNumberIsTheHighestPlusOneOrOneForAnEmptyTable) {
         sql("DELETE FROM " + n.tabla);
         EXPECT_EQ(n.siguiente(), 1) << n.nombre;
         sql("DELETE FROM " + n.tabla);
-        sql(n.fila.arg(32766));
-        EXPECT_EQ(n.siguiente(), 32767) << n.nombre;
+        // Beyond the old 16-bit limit: a few hundred declarations used to exhaust line numbers.
+        sql(n.fila.arg(40000));
+        EXPECT_EQ(n.siguiente(), 40001) << n.nombre;
     }
 }
 
-TEST_F(NumeracionTest, BeyondThe16BitRangeTheNumberingFailsAndNothingIsWritten) {
+TEST_F(NumeracionTest, BeyondThe32BitRangeTheNumberingFailsAndNothingIsWritten) {
     for (const auto& n : numeraciones()) {
-        sql(n.fila.arg(32767));
+        sql(n.fila.arg(2147483647));
         const int antes = contar(n.tabla);
         try {
             n.siguiente();
