@@ -29,6 +29,14 @@ protected:
                      Valor(sector), Valor(n * 10)});
     }
 
+    // A request saved through the request form, as a user leaves it; its file number (0 on failure).
+    int solicitudDesdeFormulario() {
+        frmInscripcion s;
+        s.show();
+        EXPECT_TRUE(guardarNueva(s));
+        return static_cast<int>(s.ci_expediente);
+    }
+
     // "Insertar Nuevo" on request n, chosen in the request list.
     static void nueva(frmDeclaracion& f, int n, const char* herramienta = "ID_InsertarNuevo") {
         ModalDriver d;

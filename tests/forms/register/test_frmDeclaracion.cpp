@@ -346,13 +346,8 @@ TEST_F(DeclaracionTest, ImprimirCanceladoNoImprime) {
 // The road from a request saved in the request form: the declaration made from it carries its
 // data, the declared request cannot be deleted, and once the declaration is gone it can.
 TEST_F(DeclaracionTest, CaminoDesdeLaSolicitudGuardada) {
-    int pedida = 0;
-    {
-        frmInscripcion s;
-        s.show();
-        ASSERT_TRUE(guardarNueva(s));
-        pedida = static_cast<int>(s.ci_expediente);
-    }
+    const int pedida = solicitudDesdeFormulario();
+    ASSERT_NE(pedida, 0);
     int n = 0;
     {
         frmDeclaracion f;
