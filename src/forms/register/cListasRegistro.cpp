@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QWidget>
 
 namespace {
 QString texto(const Valor& v) { return v.isNullOrEmpty() ? QString() : v.str(); }
@@ -33,6 +34,31 @@ QString cListasRegistro::CodigoTipoVia(const QComboBox* combo) const {
 void cListasRegistro::MostrarTipoVia(QComboBox* combo, const QString& codigo) const {
     const int i = codigo.trimmed().isEmpty() ? -1 : IndiceDeTexto(tablaTipoVia_, codigo.trimmed());
     combo->setCurrentIndex(i >= 0 ? i + 1 : 0);
+}
+
+const QStringList& cListasRegistro::CamposDomicilio() {
+    static const QStringList campos = {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ",
+                                       "TX_PORT",  "TX_ESCA",  "TX_PLAN",   "TX_PUER"};
+    return campos;
+}
+
+void cListasRegistro::MostrarDomicilio(QWidget* raiz, const QString& tabla, const QString& sufijo,
+                                       QComboBox* tipoVia) const {
+    MostrarTipoVia(tipoVia, texto(gDatos->campo(tabla, QStringLiteral("TX_TVIA") + sufijo)));
+    for (const QString& c : CamposDomicilio())
+        raiz->findChild<QLineEdit*>(c + sufijo)->setText(texto(gDatos->campo(tabla, c + sufijo)).trimmed());
+}
+
+void cListasRegistro::GuardarDomicilio(QWidget* raiz, const QString& tabla, const QString& sufijo,
+                                       const QComboBox* tipoVia) const {
+    gDatos->campo(tabla, QStringLiteral("TX_TVIA") + sufijo, Valor(CodigoTipoVia(tipoVia)));
+    for (const QString& c : CamposDomicilio())
+        gDatos->campo(tabla, c + sufijo, Valor(raiz->findChild<QLineEdit*>(c + sufijo)->text()));
+}
+
+void cListasRegistro::LimpiarDomicilio(QWidget* raiz, const QString& sufijo, QComboBox* tipoVia) {
+    tipoVia->setCurrentIndex(0);
+    for (const QString& c : CamposDomicilio()) raiz->findChild<QLineEdit*>(c + sufijo)->clear();
 }
 
 void cListasRegistro::LlenarProvincias(QComboBox* combo, const QString& region, bool vacio) {
@@ -82,6 +108,9 @@ QString cListasRegistro::NombreMunicipio(int provincia, int municipio) {
     db::Recordset r = gDataComun->ObtenerMunicipios(provincia, municipio, {});
     return r.RecordCount() > 0 ? texto(r["Municipio"]) : QString();
 }
+
+// Capitals first: the accents removed are those of capital vowels.
+QString cListasRegistro::LetrasProvincia(const QString& nombre) { return QuitarAcentos(nombre.left(2).toUpper()); }
 
 void cListasRegistro::Seleccionar(QComboBox* combo, const QString& t) {
     combo->setCurrentIndex(t.isEmpty() ? -1 : combo->findText(t, Qt::MatchFixedString));

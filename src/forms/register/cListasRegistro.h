@@ -3,9 +3,11 @@
 #include "common/Funciones.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 // The lists the register entry forms fill alike: provinces and their municipalities, street
 // types (held in memory to translate between the list and the stored D_VALOR), activities with
@@ -21,6 +23,16 @@ public:
     // Chooses the street type whose D_VALOR is `codigo`; the empty item when none is.
     void MostrarTipoVia(QComboBox* combo, const QString& codigo) const;
 
+    // The nine boxes of an address after the street type, named after their columns (TX_NVIAC …).
+    static const QStringList& CamposDomicilio();
+    // Shows the address group `sufijo` ("", "_NOT", "_REP", "_TIT") of the row buffered for `tabla`
+    // in the boxes under `raiz` named after its columns, and its street type in `tipoVia`.
+    void MostrarDomicilio(QWidget* raiz, const QString& tabla, const QString& sufijo, QComboBox* tipoVia) const;
+    // Writes the boxes of the address group `sufijo` and its street type into the buffer of `tabla`.
+    void GuardarDomicilio(QWidget* raiz, const QString& tabla, const QString& sufijo, const QComboBox* tipoVia) const;
+    // Empties the nine boxes of the group and chooses no street type.
+    static void LimpiarDomicilio(QWidget* raiz, const QString& sufijo, QComboBox* tipoVia);
+
     // The provinces of `region` (all when empty), optionally after an empty item; the item data
     // is the province code. Nothing is chosen.
     static void LlenarProvincias(QComboBox* combo, const QString& region, bool vacio);
@@ -33,6 +45,8 @@ public:
     static int CodigoMunicipio(int provincia, const QString& nombre);
     static QString NombreProvincia(int codigo);
     static QString NombreMunicipio(int provincia, int municipio);
+    // First two letters of a province name in capitals without accents ("Córvega" gives "CO").
+    static QString LetrasProvincia(const QString& nombre);
     // The item with this text (case ignored); none for an empty text.
     static void Seleccionar(QComboBox* combo, const QString& texto);
     // The item whose data is `codigo`; none when no item has it.

@@ -5,6 +5,7 @@
 #include "forms/lookup/PropietarioBusquedaEntradas.h"
 #include "forms/register/LlamadorDetalle.h"
 #include "forms/register/cFormularioRegistro.h"
+#include "forms/register/cListasRegistro.h"
 #include "platform/ui/ValueArray.h"
 
 #include <memory>
@@ -113,7 +114,7 @@ private:
     ui::ValueArray lista_;
     int filas_ = 0;
     int columnas_ = 0;
-    TablaCodigos tablaTipoVia_;
+    cListasRegistro listas_;
     std::unique_ptr<cRejillaEditable> materias_;
     std::unique_ptr<cRejillaEditable> productos_;
     std::unique_ptr<cRejillaEditable> envases_;

@@ -6,7 +6,7 @@
 
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataDeclaracion.h"
-#include "forms/register/ListasRegistro.h"
+#include "forms/register/cListasRegistro.h"
 #include "platform/ui/FormattedLineEdit.h"
 
 #include <QDate>
@@ -34,21 +34,21 @@ void frmAnual::PrepararDeclarante() {
     CompletarAlSalir(u->fpText30, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
     connect(u->Combo5, &QComboBox::activated, this, [this] {
         Proteger(QStringLiteral("Combo5_Click"), [&] {
-            LlenarMunicipios(ui_->Combo5, ui_->Combo8);
+            cListasRegistro::LlenarMunicipios(ui_->Combo5, ui_->Combo8);
             MarcarModificado();
         });
     });
 }
 
 void frmAnual::LlenarListasDeclarante() {
-    LlenarTipoVia(ui_->cboTipoViaNot, tablaTipoVia_);
-    LlenarProvincias(ui_->Combo5, {}, false);
+    listas_.LlenarTipoVia(ui_->cboTipoViaNot);
+    cListasRegistro::LlenarProvincias(ui_->Combo5, {}, false);
     ui_->Combo8->clear();
 }
 
 void frmAnual::LimpiarDeclarante() {
     Ui::frmAnual* u = ui_.get();
-    LimpiarDomicilio(this, QStringLiteral("_NOT"), u->cboTipoViaNot);
+    cListasRegistro::LimpiarDomicilio(this, QStringLiteral("_NOT"), u->cboTipoViaNot);
     for (QLineEdit* l : {static_cast<QLineEdit*>(u->fpText30), u->fpText25, u->fpText29, u->fpText18, u->fpText17,
                          u->fpText11})
         l->clear();
@@ -62,8 +62,8 @@ void frmAnual::CargarDeclarante(double n) {
     const QString clave = QStringLiteral("CI_EXPEDIENTE = ") + QString::number(n, 'f', 0);
     if (gDatos->LeerFila(kIndustrias, clave)) {
         auto c = [](const char* col) { return gDatos->campo(kIndustrias, QString::fromUtf8(col)); };
-        MostrarDomicilio(this, kIndustrias, QStringLiteral("_NOT"), tablaTipoVia_, u->cboTipoViaNot);
-        MostrarProvinciaMunicipio(u->Combo5, u->Combo8, static_cast<int>(numero(c("C_PROVINCIA_NOTIF"))),
+        listas_.MostrarDomicilio(this, kIndustrias, QStringLiteral("_NOT"), u->cboTipoViaNot);
+        cListasRegistro::MostrarProvinciaMunicipio(u->Combo5, u->Combo8, static_cast<int>(numero(c("C_PROVINCIA_NOTIF"))),
                                   static_cast<int>(numero(c("C_MUNICIPIO_NOTIF"))));
         const Valor cp = c("N_POSTAL_NOTIF");
         u->fpText30->setText(cp.isNullOrEmpty() ? QString() : RellenarCeros(QString::number(numero(cp), 'f', 0), 5));
@@ -108,7 +108,7 @@ bool frmAnual::ValidarNotificacion() {
 void frmAnual::GuardarNotificacion() {
     Ui::frmAnual* u = ui_.get();
     const QString& t = kIndustrias;
-    GuardarDomicilio(this, t, QStringLiteral("_NOT"), tablaTipoVia_, u->cboTipoViaNot);
+    listas_.GuardarDomicilio(this, t, QStringLiteral("_NOT"), u->cboTipoViaNot);
     const std::optional<Valor> cp = u->fpText30->storedValue();
     if (!cp) throw ErrorPrograma(3421, QStringLiteral("fpText30"),
                                  QStringLiteral("El campo \"%1\" no contiene un número válido.").arg(u->fpText30->caption()));

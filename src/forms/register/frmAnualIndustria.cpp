@@ -6,7 +6,7 @@
 
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataDeclaracion.h"
-#include "forms/register/ListasRegistro.h"
+#include "forms/register/cListasRegistro.h"
 #include "platform/db/Conversion.h"
 #include "platform/ui/FormattedLineEdit.h"
 
@@ -78,7 +78,7 @@ void frmAnual::PrepararIndustria() {
             [this] { Proteger(QStringLiteral("Combo2_Click"), [&] { Combo2_Click(); }); });
     connect(u->btnBuscarActividad, &QPushButton::clicked, this, [this] {
         Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] {
-            BuscarActividad(ui_->Combo4);
+            cListasRegistro::BuscarActividad(ui_->Combo4);
             MarcarModificado();
         });
     });
@@ -90,10 +90,10 @@ void frmAnual::LlenarListasIndustria() {
     for (int agno = QDate::currentDate().year(); agno >= kPrimerEjercicio; --agno)
         u->cboEjercicio->addItem(QString::number(agno));
     u->cboEjercicio->setCurrentIndex(-1);
-    tablaTipoVia_ = LeerTiposVia();
-    LlenarTipoVia(u->cboTipoVia, tablaTipoVia_);
-    LlenarActividades(u->Combo4);
-    LlenarProvincias(u->Combo2, QStringLiteral("S"), false);
+    listas_.CargarTiposVia();
+    listas_.LlenarTipoVia(u->cboTipoVia);
+    cListasRegistro::LlenarActividades(u->Combo4);
+    cListasRegistro::LlenarProvincias(u->Combo2, QStringLiteral("S"), false);
     u->Combo3->clear();
 }
 
@@ -102,7 +102,7 @@ void frmAnual::LimpiarIndustria() {
     for (QLineEdit* l : u->SSFrameIndustria->findChildren<QLineEdit*>())
         if (!qobject_cast<QComboBox*>(l->parent())) l->clear();
     u->cboEjercicio->setCurrentIndex(-1);
-    LimpiarDomicilio(this, {}, u->cboTipoVia);
+    cListasRegistro::LimpiarDomicilio(this, {}, u->cboTipoVia);
     u->Combo2->setCurrentIndex(-1);
     u->Combo3->clear();
     u->Combo4->setCurrentIndex(-1);
@@ -113,13 +113,13 @@ void frmAnual::CargarIndustria(double n) {
     Ui::frmAnual* u = ui_.get();
     LimpiarIndustria();
     if (gDatos->LeerFila(kIndustrias, QStringLiteral("CI_EXPEDIENTE = ") + QString::number(n, 'f', 0))) {
-        SeleccionarTexto(u->cboEjercicio, texto(columna("T_EJERCICIO")).trimmed());
+        cListasRegistro::Seleccionar(u->cboEjercicio, texto(columna("T_EJERCICIO")).trimmed());
         u->fpText1->setText(texto(columna("T_NOMBRE")));
         u->fpText2->setText(texto(columna("T_CIFNIF")));
         u->fpText10->setText(ceros(columna("C_PROV_KEV"), 2));
         u->fpText21->setText(ceros(columna("C_NUM_KEV"), 5));
-        MostrarDomicilio(this, kIndustrias, {}, tablaTipoVia_, u->cboTipoVia);
-        MostrarProvinciaMunicipio(u->Combo2, u->Combo3, static_cast<int>(numero(columna("C_PROVINCIA_IND"))),
+        listas_.MostrarDomicilio(this, kIndustrias, {}, u->cboTipoVia);
+        cListasRegistro::MostrarProvinciaMunicipio(u->Combo2, u->Combo3, static_cast<int>(numero(columna("C_PROVINCIA_IND"))),
                                   static_cast<int>(numero(columna("C_MUNICIPIO_IND"))));
         u->fpText4->setText(ceros(columna("N_POSTAL"), 5));
         u->fpText5->setText(texto(columna("T_TELEFONO")));
@@ -134,7 +134,7 @@ void frmAnual::CargarIndustria(double n) {
     }
     if (gDatos->LeerFila(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"),
                          QStringLiteral("CI_EXPEDIENTE = ") + QString::number(n, 'f', 0)))
-        SeleccionarTexto(u->Combo4, DescripcionActividad(texto(gDatos->campo(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"),
+        cListasRegistro::Seleccionar(u->Combo4, cListasRegistro::NombreActividad(texto(gDatos->campo(QStringLiteral("VORN_ACTIVIDADES_INDUSTRIA"),
                                                                              QStringLiteral("C_ACTIVIDAD")))));
 }
 
@@ -178,7 +178,7 @@ void frmAnual::fpRE1_LostFocus() {
     if (hay) {
         const QString numero = RellenarCeros(u->fpRE1->text().trimmed(), 4);
         if (numero != u->fpRE1->text()) u->fpRE1->setText(numero);
-        u->fpRE2->setText(LetrasProvincia(u->Combo2->currentText()));
+        u->fpRE2->setText(cListasRegistro::LetrasProvincia(u->Combo2->currentText()));
     } else {
         u->fpRE1->clear();
         u->fpRE2->clear();
@@ -187,9 +187,9 @@ void frmAnual::fpRE1_LostFocus() {
 }
 
 void frmAnual::Combo2_Click() {
-    LlenarMunicipios(ui_->Combo2, ui_->Combo3);
+    cListasRegistro::LlenarMunicipios(ui_->Combo2, ui_->Combo3);
     MarcarModificado();
-    if (HayEnvasadora()) ui_->fpRE2->setText(LetrasProvincia(ui_->Combo2->currentText()));
+    if (HayEnvasadora()) ui_->fpRE2->setText(cListasRegistro::LetrasProvincia(ui_->Combo2->currentText()));
 }
 
 void frmAnual::GuardarIndustria(double expediente, bool nueva) {
@@ -201,7 +201,7 @@ void frmAnual::GuardarIndustria(double expediente, bool nueva) {
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
     gDatos->campo(t, "T_NOMBRE", Valor(u->fpText1->text()));
     gDatos->campo(t, "T_CIFNIF", Valor(u->fpText2->text()));
-    GuardarDomicilio(this, t, {}, tablaTipoVia_, u->cboTipoVia);
+    listas_.GuardarDomicilio(this, t, {}, u->cboTipoVia);
     gDatos->campo(t, "T_ROTULO", Valor(u->fpText8->text()));
     gDatos->campo(t, "N_ESTABLECIMIENTO", valorCampo(u->fpText9));
     gDatos->campo(t, "L_EXPLOTACION", Valor(false));
@@ -234,7 +234,9 @@ void frmAnual::GuardarActividad(double expediente) {
     gDataDeclaracion->EliminarActividadesIndustria(expediente);
     gDatos->LeerFila(t, QStringLiteral("1 = 0"));
     gDatos->campo(t, "CI_EXPEDIENTE", Valor(expediente));
-    gDatos->campo(t, "C_ACTIVIDAD", CodigoActividad(ui_->Combo4->currentText()));
+    // No activity chosen is stored as Null, not as an empty code.
+    const QString actividad = cListasRegistro::CodigoActividad(ui_->Combo4->currentText());
+    gDatos->campo(t, "C_ACTIVIDAD", actividad.isEmpty() ? Valor::nulo() : Valor(actividad));
     gDatos->campo(t, "N_CANTIDAD", Valor(0));
     gDatos->Nuevo(t, false);
 }

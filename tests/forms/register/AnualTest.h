@@ -10,7 +10,7 @@
 #include "ui_frmAnual.h"
 
 #include "data/cDataAnual.h"
-#include "forms/register/ListasRegistro.h"
+#include "forms/register/cListasRegistro.h"
 #include "forms/register/cRejillaEditable.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ListGrid.h"

@@ -211,7 +211,7 @@ TEST_F(AnualTest, ClearingThePackerNumberDropsThePackedProductsAtTheNextSave) {
     u->vsIndexTab1->setCurrentIndex(1);
     const int otra = u->Combo2->currentIndex() == 0 ? 1 : 0;
     elegir(u->Combo2, u->Combo2->itemText(otra));
-    EXPECT_EQ(u->fpRE2->text(), LetrasProvincia(u->Combo2->itemText(otra)));
+    EXPECT_EQ(u->fpRE2->text(), cListasRegistro::LetrasProvincia(u->Combo2->itemText(otra)));
     elegir(u->Combo2, "Córvega");
     elegir(u->Combo3, u->Combo3->itemText(0));
 
