@@ -9,9 +9,9 @@
 #include "common/RegistroError.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
+#include "platform/db/Collation.h"
 #include "platform/db/ErrorPrograma.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -59,9 +59,9 @@ QStringList frmDelegacion::ProvinciasRegion() {
     db::Recordset filas = gDataComun->ObtenerProvincia(0, QString(), QStringLiteral("S"));
     QStringList nombres;
     for (filas.MoveFirst(); !filas.isEOF(); filas.MoveNext()) nombres << filas[QStringLiteral("Provincia")].str();
-    // Accented initials sort with their letter, as a Spanish reader expects.
-    const QCollator orden{QLocale(QLocale::Spanish, QLocale::Spain)};
-    std::sort(nombres.begin(), nombres.end(), orden);
+    // Accented initials sort with their letter, as everywhere else in the program's lists.
+    std::sort(nombres.begin(), nombres.end(),
+              [](const QString& a, const QString& b) { return db::compareSpanish(a, b) < 0; });
     return nombres;
 }
 

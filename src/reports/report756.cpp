@@ -19,6 +19,15 @@ using report::Section;
 
 namespace {
 
+// Working hours are kept with up to two decimals: "8.5" for eight and a half, "8" for eight.
+QString Horas(const Valor& v) {
+    if (v.isNullOrEmpty() || Texto(v).isEmpty()) return {};
+    QString t = QString::number(Numero(v), 'f', 2);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
 const QString kCodigo = QStringLiteral("000756/1");
 
 // The heading every sheet carries; sheets 1 to 4 also carry the draft mark.
@@ -515,7 +524,7 @@ void report756::RellenarGenerales(int32_t solicitud, double registro) {
         const double total = Numero(ind["N_TECNICO"]) + Numero(ind["N_ADMINISTRATIVO"]) + Numero(ind["N_FIJOS"]) +
                              Numero(ind["N_OTROS"]);
         set("fldTotal", SepararMiles(QString::number(total, 'f', 0)));
-        set("fldHoras", Entero(ind["N_HORAS_SEMANA"]));
+        set("fldHoras", Horas(ind["N_HORAS_SEMANA"]));
         set("fldDias", Entero(ind["N_DIAS_AGNO"]));
         set("fldFacturacion", ind["NU_VOLUMEN_FACTURACION"].isNullOrEmpty()
                                   ? QString()

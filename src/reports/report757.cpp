@@ -168,8 +168,10 @@ void report757::Rellenar() {
         const QString envasadora = Entero(ind["NU_REGISTRO_ENV"]);
         if (!envasadora.isEmpty()) {
             envasadora_ = RellenarCeros(envasadora, 4);
+            // The letters of the packer's register number, as the annual form keeps them: no accents.
             set("fldEnvasadora", QStringLiteral("Nº de Envasadora        ") + envasadora_ + QStringLiteral("  /  ") +
-                                     NombreProvincia(provincia).left(2).toUpper() + QStringLiteral("   - RE"));
+                                     QuitarAcentos(NombreProvincia(provincia).left(2).toUpper()) +
+                                     QStringLiteral("   - RE"));
         }
     }
     db::Recordset act = gDataDeclaracion->ObtenerActividadesIndustria(ci_expediente);

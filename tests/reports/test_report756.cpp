@@ -14,7 +14,7 @@ const char* const kDeclaracion =
     "L_EXPLOTACION, TX_TVIA, TX_NVIAC, TX_NUMER, N_POSTAL, C_PROVINCIA_IND, C_MUNICIPIO_IND, T_TELEFONO, "
     "M2_SUPERFICIE_TOTAL, N_TECNICO, N_ADMINISTRATIVO, N_FIJOS, N_OTROS, N_HORAS_SEMANA, N_DIAS_AGNO, LG_FACTURACION, "
     "NU_VOLUMEN_FACTURACION, T_OBSERVACIONES, C_PROV_KEV, C_NUM_KEV) VALUES (11, 'D', 10, 'B12345674', "
-    "'Bodegas Ribera S.L.', 2, 'A', 'CR', 'Real', '5', 4001, 17, 2, '957000000', 2500, 1200, 5, 0, 7, 8, 220, 0, "
+    "'Bodegas Ribera S.L.', 2, 'A', 'CR', 'Real', '5', 4001, 17, 2, '957000000', 2500, 1200, 5, 0, 7, 8.5, 220, 0, "
     "98765.4, 'sin observaciones', 17, 45);"
     "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE, CI_REGISTRO, T_NOMBRE_REP) VALUES (11, 1, 'Ana Ruiz');"
     "INSERT INTO VORN_TITULARES (CI_EXPEDIENTE, T_CIFNIF_TIT, T_NOMBRE_TIT, TX_TVIA_TIT, TX_NVIAC_TIT, N_POSTAL_TIT, "
@@ -81,6 +81,8 @@ TEST_F(Report756Test, FiveSheetsWithTheFieldsAClerkChecksFirst) {
         {"chkPropia", ""},
         {"fldTecnicos", "1,200"},
         {"fldTotal", "1,212"},
+        {"fldHoras", "8.5"},
+        {"fldDias", "220"},
         {"fldActActividad1", "SACRIFICIO DE GANADO Y DESPIECE DE CARNES"},
         {"fldActCantidad1", "1,500.00"},
         {"fldDepClase1", "CÁMARA FRIGORÍFICA DE REFRIGERACIÓN"},

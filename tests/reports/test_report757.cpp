@@ -92,7 +92,7 @@ TEST_F(Report757Test, KevNeedsBothPartsAndThePackerBackShowsOnlyItsProducts) {
     productosEnvasados(3);
     report::Document d = imprimir();
     EXPECT_EQ(uno(d, "fldKEV"), "");
-    EXPECT_EQ(uno(d, "fldEnvasadora"), "Nº de Envasadora        0012  /  CÓ   - RE");
+    EXPECT_EQ(uno(d, "fldEnvasadora"), "Nº de Envasadora        0012  /  CO   - RE");
     EXPECT_EQ(hoja(d, "fldEnvasadora"), 2);
     EXPECT_EQ(todos(d, "fldPEMarca"), QStringList({"MARCA 1", "MARCA 2", "MARCA 3"})) << "no blank rows here";
     EXPECT_EQ(todos(d, "fldPECapacidad").value(0), "0,75 L");
