@@ -14,12 +14,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -57,18 +60,51 @@ void cFormularioRegistro::PintarFondo(QWidget* control, const QColor& color) {
 
 void cFormularioRegistro::PintarNormal(QWidget* control) { control->setStyleSheet(QString()); }
 
+namespace {
+
+// The desktop theme's icon and the usual shortcut of the tools every form shares. Tools that
+// act on typed text (delete, copy) get no shortcut: Supr and Ctrl+C belong to the text boxes.
+struct AspectoHerramienta {
+    const char* clave;
+    const char* tema;
+    QStyle::StandardPixmap reserva;
+    QKeySequence::StandardKey atajo;
+};
+
+constexpr AspectoHerramienta kAspectos[] = {
+    {"ID_InsertarNuevo", "document-new", QStyle::SP_FileIcon, QKeySequence::New},
+    {"ID_Guardar", "document-save", QStyle::SP_DialogSaveButton, QKeySequence::Save},
+    {"ID_Buscar", "edit-find", QStyle::SP_FileDialogContentsView, QKeySequence::Find},
+    {"ID_Imprimir", "document-print", QStyle::SP_FileDialogDetailedView, QKeySequence::Print},
+    {"ID_Borrar", "edit-delete", QStyle::SP_TrashIcon, QKeySequence::UnknownKey},
+    {"ID_Salir", "application-exit", QStyle::SP_DialogCloseButton, QKeySequence::UnknownKey},
+    {"id_copia", "edit-copy", QStyle::SP_FileDialogNewFolder, QKeySequence::UnknownKey},
+};
+
+void VestirHerramienta(QAction* accion, const QStyle* estilo) {
+    for (const AspectoHerramienta& a : kAspectos) {
+        if (accion->objectName() != QLatin1String(a.clave)) continue;
+        accion->setIcon(QIcon::fromTheme(QString::fromLatin1(a.tema), estilo->standardIcon(a.reserva)));
+        if (a.atajo != QKeySequence::UnknownKey) accion->setShortcut(QKeySequence(a.atajo));
+        return;
+    }
+}
+
+} // namespace
+
 void cFormularioRegistro::CrearHerramientas(QVBoxLayout* principal,
                                             std::initializer_list<DefinicionHerramienta> herramientas) {
     menu_ = new QMenuBar(this);
     menu_->setObjectName(QStringLiteral("mnuFormulario"));
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("SSActiveToolBars1"));
-    barra_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QHash<QString, QMenu*> menus;
     for (const DefinicionHerramienta& d : herramientas) {
         auto* accion = new QAction(d.texto, this);
         accion->setObjectName(d.clave);
         if (!d.ayuda.isEmpty()) accion->setToolTip(d.ayuda);
+        VestirHerramienta(accion, style());
         barra_->addAction(accion);
         if (!d.menu.isEmpty()) {
             QMenu*& m = menus[d.menu];

@@ -209,3 +209,43 @@ TEST_F(MarcoTest, ARowChangeOverPendingChangesAsksFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// The tools keep their captions and menus, show an icon, and the usual keys reach them: Ctrl+S
+// typed in a field saves like the "Guardar" tool.
+TEST_F(MarcoTest, ToolsShowIconsAndAnswerTheUsualKeys) {
+    frmInscripcion f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        const char* clave;
+        const char* texto;
+        QKeySequence atajo;
+    } herramientas[] = {
+        {"ID_InsertarNuevo", "Insertar &Nuevo", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"ID_Guardar", "&Guardar", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"ID_Buscar", "Buscar", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"ID_Imprimir", "Im&primir", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"ID_Borrar", "Borrar", QKeySequence()},
+        {"ID_Salir", "&Salir", QKeySequence()},
+    };
+    for (const auto& h : herramientas) {
+        QAction* a = f.Herramienta(h.clave);
+        ASSERT_NE(a, nullptr) << h.clave;
+        EXPECT_EQ(a->text(), h.texto) << h.clave;
+        EXPECT_FALSE(a->icon().isNull()) << h.clave;
+        EXPECT_EQ(a->shortcut(), h.atajo) << h.clave;
+    }
+
+    f.Herramienta("ID_InsertarNuevo")->trigger();
+    rellenar(f);
+    ASSERT_TRUE(f.Herramienta("ID_Guardar")->isEnabled());
+    f.formulario()->fpText1->setFocus();
+    QTest::keyClick(f.formulario()->fpText1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(f.ci_expediente, 0);
+    EXPECT_FALSE(f.Herramienta("ID_Guardar")->isEnabled());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS"), 1);
+}
+
+} // namespace
