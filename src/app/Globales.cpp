@@ -1,6 +1,9 @@
 #include "app/Globales.h"
 
+#include "app/CarpetaUsuario.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 
 namespace {
@@ -18,5 +21,18 @@ QString DirectorioAplicacion() {
 }
 
 void EstablecerDirectorioAplicacion(const QString& directorio) {
-    directorioElegido() = directorio.isEmpty() ? QString() : QDir(directorio).absolutePath();
+    if (!directorio.isEmpty()) {
+        directorioElegido() = QDir(directorio).absolutePath();
+        return;
+    }
+    directorioElegido().clear();
+    // An installed program cannot write beside itself: each user works in a folder of their own.
+    const QString ejecutable = QCoreApplication::applicationDirPath();
+    if (CarpetaEscribible(ejecutable)) return;
+    const QString usuario = CarpetaAplicacionUsuario();
+    QString error;
+    if (PrepararCarpetaUsuario(ejecutable, usuario, &error))
+        directorioElegido() = usuario;
+    else
+        qWarning().noquote() << error;
 }

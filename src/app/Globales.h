@@ -19,5 +19,6 @@ inline bool gMostrarPrincipal = true;
 // The application folder: the executable's folder, unless another was set (an installed,
 // read-only program folder keeps its working files elsewhere).
 QString DirectorioAplicacion();
-// An empty text goes back to the executable's folder.
+// An empty text goes back to the executable's folder or, when that folder cannot be written (an
+// installed program), to the user's own application folder, prepared from the installation.
 void EstablecerDirectorioAplicacion(const QString& directorio);
