@@ -394,9 +394,12 @@ void frmDeclaracionExistencias::LimpiarDetalle() {
     ID_NIDPB->clear();
     // The number offered; a new declaration takes the next free one when it is saved.
     numeroPropuesto_ = 0;
-    Envolver(QStringLiteral("Error en la carga del formulario. Procedimento: "), QStringLiteral("ID_InsertarNuevo"),
-             [&] { numeroPropuesto_ = oDataDeclaracion->GetSiguienteIdSecExistencias(); });
-    ID_SECEXISTENCIAS->setText(QString::number(numeroPropuesto_));
+    // Without an offer the user may still type a number; the new entry is cleared all the same.
+    Proteger(QStringLiteral("ID_InsertarNuevo"), [&] {
+        Envolver(QStringLiteral("Error en la carga del formulario. Procedimento: "), QStringLiteral("ID_InsertarNuevo"),
+                 [&] { numeroPropuesto_ = oDataDeclaracion->GetSiguienteIdSecExistencias(); });
+    });
+    ID_SECEXISTENCIAS->setText(numeroPropuesto_ > 0 ? QString::number(numeroPropuesto_) : QString());
     ID_SECEXISTENCIAS->setReadOnly(false);
     PintarFondo(ID_SECEXISTENCIAS, kColorObligatorio);
     TX_CIFNIF->clear();

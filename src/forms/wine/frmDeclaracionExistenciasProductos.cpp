@@ -72,12 +72,12 @@ QWidget* frmDeclaracionExistencias::CrearProductos() {
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
     rejilla_ = new RejillaProductosExist(
         {
-            {.titulo = QStringLiteral("Descripción"), .ancho = 330},
-            {.titulo = QStringLiteral("Existencias Totales hl"), .alineacion = derecha, .ancho = 130},
+            {.titulo = QStringLiteral("Descripción"), .ancho = 250},
+            {.titulo = QStringLiteral("Existencias Totales hl"), .alineacion = derecha, .ancho = 135},
             {.titulo = QStringLiteral("Tinto hl"), .alineacion = derecha, .ancho = 90},
             {.titulo = QStringLiteral("Rosado hl"), .alineacion = derecha, .ancho = 90},
             {.titulo = QStringLiteral("Blancos hl"), .alineacion = derecha, .ancho = 90},
-            {.titulo = QStringLiteral("Observaciones"), .ancho = 200},
+            {.titulo = QStringLiteral("Observaciones"), .ancho = 150},
             {.titulo = QStringLiteral("Tipo Producto"), .oculta = true},
             {.titulo = QStringLiteral("Editable"), .oculta = true},
             {.titulo = QStringLiteral("Concepto Padre"), .oculta = true},
