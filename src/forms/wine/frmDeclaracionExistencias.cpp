@@ -294,7 +294,12 @@ void frmDeclaracionExistencias::btnBuscarBodegas_Click() {
                  l.oControl3 = ID_NIDPB;
                  l.sTabla = QStringLiteral("Consulta Bodegas");
                  l.Mostrar();
-                 if (ID_NIDPB->text() != antes) MarcarModificado();
+                 if (ID_NIDPB->text() == antes) return;
+                 if (cboBodega->findData(NumeroPositivo(ID_NIDPB->text())) < 0) {
+                     cargaDatosBodegas();
+                     MostrarBodega();
+                 }
+                 MarcarModificado();
              });
 }
 
@@ -308,6 +313,8 @@ void frmDeclaracionExistencias::btnBuscarPropietario_Click() {
     l.Mostrar();
     const QString nif = TX_CIFNIF->text();
     if (nif == antes) return;
+    // An owner added since the form loaded (by another copy of the program) is listed first.
+    if (cboPropietario->findData(nif) < 0) cargaDatosPropietarios();
     vinoCampos::SeleccionarDato(cboPropietario, nif);
     if (cboPropietario->currentData().toString() != nif) {
         TX_CIFNIF->setText(antes);

@@ -330,7 +330,7 @@ TEST_F(ExistenciasFormTest, WineryOwnerAndCampaignAreUniqueOnUpdateToo) {
     cerrarSinGuardar(f, fake);
 }
 
-TEST_F(ExistenciasFormTest, TwoWineriesWithOneNameAreToldApartByTheirCode) {
+TEST_F(ExistenciasFormTest, WineriesAndOwnersWithOneNameAreToldApartByTheirKey) {
     sql("INSERT INTO VORND_DECL_EXIST_BODEGAS VALUES (3, 6, 99, 'Bodega Ribera', '', '', '', '', '', '', '', '', "
         "'', '', '', 1, 6001, '', 1, 0);"
         "INSERT INTO VORND_DECL_EXISTENCIAS VALUES (2, 3, '12345678Z', 2030, '2031-07-31 00:00:00', 'Llano');");
@@ -367,9 +367,28 @@ TEST_F(ExistenciasFormTest, TwoWineriesWithOneNameAreToldApartByTheirCode) {
     EXPECT_EQ(f.cboBodega->currentData().toInt(), 3);
     EXPECT_EQ(f.CD_NUMERO_KEV->text(), "06/00099");
     EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
+
+    // Owners too: the look-up hands over the tax number of the row chosen, not its name.
+    sql("INSERT INTO VORND_DECL_EXIST_PROPIETARIOS VALUES ('Y2345678Z', 'Almacenes Norte', '', '', '', '', '', "
+        "'', '', '', '', '', 38, 1, 38001, '', '1', 0, 1, 0);");
+    {
+        ModalDriver driver;
+        driver.expect(
+            [](QWidget* d) {
+                auto* rejilla = ModalDriver::find<ui::ListGrid>(d, "grdLook");
+                for (int r = 0; r < rejilla->rowCount(); ++r)
+                    if (rejilla->tableModel()->value(r, 1).str() == "Y2345678Z") rejilla->setCurrentRow(r);
+                qobject_cast<frmLookUp*>(d)->SetDatos(rejilla);
+            },
+            ModalDriver::Finish::Leave);
+        f.btnBuscarPropietario->click();
+        ASSERT_FALSE(driver.failed()) << driver.failureText();
+    }
+    EXPECT_EQ(f.TX_CIFNIF->text(), "Y2345678Z");
+    EXPECT_EQ(f.cboPropietario->currentData().toString(), "Y2345678Z");
     herramienta(&f, "ID_Guardar");
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
-    EXPECT_EQ(cabecera(1), "3 X1234567L 2030 Malvera");
+    EXPECT_EQ(cabecera(1), "3 Y2345678Z 2030 Malvera");
 }
 
 TEST_F(ExistenciasFormTest, WrongValuesAreRefusedBeforeAnyQuery) {
