@@ -42,12 +42,20 @@ std::optional<entVORND_DECL_EXISTENCIAS> DaoVORND_DECL_EXISTENCIAS::Leer(int32_t
 }
 
 bool DaoVORND_DECL_EXISTENCIAS::Insertar(const entVORND_DECL_EXISTENCIAS& e) {
-    if (gDatos->LeerFila(kTabla, QStringLiteral("ID_NIDPB = ") + vino::Num(e.fld_ID_NIDPB) +
-                                     QStringLiteral(" AND TX_CIFNIF = ") + vino::Txt(e.fld_TX_CIFNIF) +
-                                     QStringLiteral(" AND NU_CAMP = ") + vino::Num(e.fld_NU_CAMP)))
+    if (ExisteOtra(e))
         return false;
     AlBuffer(e);
     return gDatos->Nuevo(kTabla, true);
+}
+
+bool DaoVORND_DECL_EXISTENCIAS::ExisteOtra(const entVORND_DECL_EXISTENCIAS& e) {
+    // A list, not LeerFila: the field buffer of the table keeps the row being written.
+    const db::Recordset r = gDatos->LeerLista(
+        QStringLiteral("SELECT ID_SECEXISTENCIAS FROM VORND_DECL_EXISTENCIAS WHERE ID_NIDPB = ") +
+        vino::Num(e.fld_ID_NIDPB) + QStringLiteral(" AND TX_CIFNIF = ") + vino::Txt(e.fld_TX_CIFNIF) +
+        QStringLiteral(" AND NU_CAMP = ") + vino::Num(e.fld_NU_CAMP) +
+        QStringLiteral(" AND ID_SECEXISTENCIAS <> ") + vino::Num(e.fld_ID_SECEXISTENCIAS));
+    return r.RecordCount() > 0;
 }
 
 bool DaoVORND_DECL_EXISTENCIAS::Actualizar(const entVORND_DECL_EXISTENCIAS& e) {

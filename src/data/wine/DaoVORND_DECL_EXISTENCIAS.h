@@ -12,6 +12,8 @@ public:
     std::optional<entVORND_DECL_EXISTENCIAS> Leer(int32_t ID_SECEXISTENCIAS);
     // False, and nothing stored, when the winery, owner and campaign already have a declaration.
     bool Insertar(const entVORND_DECL_EXISTENCIAS& e);
+    // Whether a declaration other than e's own number has e's winery, owner and campaign.
+    bool ExisteOtra(const entVORND_DECL_EXISTENCIAS& e);
     bool Actualizar(const entVORND_DECL_EXISTENCIAS& e);
     bool Borrar(int32_t ID_SECEXISTENCIAS);
     QString Validar(const entVORND_DECL_EXISTENCIAS& e);

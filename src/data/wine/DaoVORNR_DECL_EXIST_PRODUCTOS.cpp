@@ -39,6 +39,12 @@ bool DaoVORNR_DECL_EXIST_PRODUCTOS::Actualizar(const entVORNR_DECL_EXIST_PRODUCT
     return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ID_PRODS), false);
 }
 
+void DaoVORNR_DECL_EXIST_PRODUCTOS::BorrarDeclaracion(int32_t ID_SECEXISTENCIAS) {
+    gDatos->Ejecutar(QStringLiteral("DELETE FROM VORNR_DECL_EXIST_PRODUCTOS WHERE ID_SECEXISTENCIAS = ") +
+                         vino::Num(ID_SECEXISTENCIAS),
+                     false);
+}
+
 db::Recordset DaoVORNR_DECL_EXIST_PRODUCTOS::LeerListaProductos(int32_t campana) {
     return gDatos->LeerLista(
         QStringLiteral(

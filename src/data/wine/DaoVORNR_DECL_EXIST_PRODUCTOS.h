@@ -11,6 +11,8 @@ public:
     bool Insertar(entVORNR_DECL_EXIST_PRODUCTOS& e);
     // Writes declaration, product, the three quantities and the remarks of the line ID_PRODS.
     bool Actualizar(const entVORNR_DECL_EXIST_PRODUCTOS& e);
+    // Deletes every line of a declaration, inside the caller's transaction.
+    void BorrarDeclaracion(int32_t ID_SECEXISTENCIAS);
 
     // Grid of a new declaration: every product of the campaign with quantities "0,0".
     db::Recordset LeerListaProductos(int32_t campana);
