@@ -49,7 +49,6 @@ public:
 
     ui::ListGrid* ListaEntradas() override { return cFormularioVino::ListaEntradas(); }
     bool bVisualizarDisponibles() const { return elegir_; }
-    bool bCargaForm() const { return cargado_; }
 
     QLineEdit* ID_SECREFERENCIA; // hidden; empty for a new receipt, whose key is taken when saved
     QLineEdit* NU_REFERENCIA;

@@ -163,6 +163,19 @@ TEST_F(JustificantesFormTest, NewReceiptRoundTripAndEditKeepsStoredDate) {
     EXPECT_EQ(fila(1), "2030|5001|B12345674|1|100,5|38|921|80,5|01/10/2030|Caldeña|7");
 }
 
+TEST_F(JustificantesFormTest, KeyIsTakenWhenSavingSoAnotherCopyIsNeverOverwritten) {
+    frmJustificantes f;
+    f.show();
+    rellenar(f, "7010");
+    // Meanwhile another copy of the program stores receipt 4.
+    sql("INSERT INTO VORND_DECL_PROD_3B VALUES (4, 2030, 7011, 'O''Neill', 1, '1', 38, 921, 10, "
+        "'2030-10-04 00:00:00', 'Malvera', 1)");
+    herramienta(&f, "ID_Guardar");
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(valor("SELECT NU_REFERENCIA FROM VORND_DECL_PROD_3B WHERE ID_SECREFERENCIA = 4").toInt32(), 7011);
+    EXPECT_EQ(valor("SELECT NU_REFERENCIA FROM VORND_DECL_PROD_3B WHERE ID_SECREFERENCIA = 5").toInt32(), 7010);
+}
+
 TEST_F(JustificantesFormTest, ReferenceIsUniqueAcrossCampaignsAndAWholeNumberAboveZero) {
     frmJustificantes f;
     f.show();
@@ -323,6 +336,33 @@ TEST_F(JustificantesFormTest, UsedReceiptIsNotDeletedWhateverTheDetailShows) {
     EXPECT_EQ(claves(f.ListaEntradas(), "nu_referencia"), (QStringList{"5001", "5001", "5002"}));
 }
 
+TEST_F(JustificantesFormTest, SearchDialogFilterReloadsTheList) {
+    frmJustificantes f;
+    f.show();
+    const auto filtrar = [&](const QString& anio, const char* opcion) {
+        ModalDriver driver;
+        driver.expect(
+            [&](QWidget* d) {
+                ModalDriver::find<QLineEdit>(d, "NU_CAMP")->setText(anio);
+                ModalDriver::find<QRadioButton>(d, opcion)->setChecked(true);
+                ModalDriver::find<QPushButton>(d, "SSCommand2")->click();
+            },
+            ModalDriver::Finish::Reject);
+        herramienta(&f, "ID_Buscar");
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        return claves(f.ListaEntradas(), "nu_referencia");
+    };
+    EXPECT_EQ(filtrar("2029", "OpTodos"), QStringList{"5003"});
+    EXPECT_EQ(f.getCampana(), 2029);
+    EXPECT_EQ(f.NU_REFERENCIA->text(), "5003") << "the detail follows the reloaded list";
+    EXPECT_EQ(filtrar("", "OpUtil"), (QStringList{"5001", "5001", "5002"}));
+    EXPECT_EQ(filtrar("2030", "OpDisp"), QStringList{});
+    EXPECT_TRUE(f.findChild<QGroupBox*>("frame1")->isHidden());
+    // The search stays at hand to widen the filter again.
+    EXPECT_EQ(filtrar("", "OpTodos").size(), 4);
+    EXPECT_FALSE(f.findChild<QGroupBox*>("frame1")->isHidden());
+}
+
 TEST_F(JustificantesFormTest, PrintingNeedsAReceiptThatADeclarationUses) {
     frmJustificantes f;
     f.show();
@@ -345,7 +385,7 @@ TEST_F(JustificantesFormTest, PrintingNeedsAReceiptThatADeclarationUses) {
     sql("DELETE FROM VORND_DECL_PROD_3A_DETALLE; DELETE FROM VORND_DECL_PROD_3B");
     frmJustificantes vacio;
     vacio.show();
-    EXPECT_FALSE(vacio.findChild<QGroupBox*>("frame1")->isVisibleTo(&vacio));
+    EXPECT_TRUE(vacio.findChild<QGroupBox*>("frame1")->isHidden());
     for (const char* t : {"ID_Borrar", "ID_Buscar", "ID_Imprimir", "ID_Guardar"}) EXPECT_FALSE(habilitada(&vacio, t)) << t;
     for (const char* t : {"ID_InsertarNuevo", "ID_Salir"}) EXPECT_TRUE(habilitada(&vacio, t)) << t;
 }
