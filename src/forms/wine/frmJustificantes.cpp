@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,6 +176,7 @@ frmJustificantes::frmJustificantes(QWidget* parent) : cFormularioVino(QStringLit
                    },
                    QStringLiteral("id_secreferencia"), detalle);
     for (int oculta : {0, 5, 8, 9, 10, 14, 17}) ListaEntradas()->setColumnHidden(oculta, true);
+    ListaEntradas()->header()->setSectionsMovable(false);
 
     // The printing tool sits on the button bar only, and follows the list tools.
     auto* imprimir = new QAction(QStringLiteral("Imprimir"), this);

@@ -447,7 +447,8 @@ TEST_F(JustificantesFormTest, ChoosingListsTheCampaignsAvailableReceiptsAndHands
             },
             ModalDriver::Finish::Leave);
         // Receipt 6 is already on the calling declaration; 1 and 2 are used, 3 is of 2029.
-        frmJustificantes::Elegir(destino, 2030, {6}, nullptr);
+        const ElegirJustificante elegir = &frmJustificantes::Elegir;
+        elegir(destino, 2030, {6}, nullptr);
         ASSERT_FALSE(driver.failed()) << driver.failureText();
         EXPECT_EQ(titulo, "Justificantes de Compra - Venta Disponibles");
         EXPECT_EQ(lista, (QStringList{"4", "5"}));
