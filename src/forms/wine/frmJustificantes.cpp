@@ -465,8 +465,8 @@ bool frmJustificantes::GuardarDatos() {
     }
     if (!ComprobarCamposFormateados()) return false;
     const QString anio = cboNU_CAMP->currentText().trimmed();
-    int32_t campana = 0;
-    if (!anio.isEmpty() && ((campana = anio.toInt(&numero)), !numero)) {
+    const int32_t campana = anio.isEmpty() ? 0 : anio.toInt(&numero);
+    if (!anio.isEmpty() && !numero) {
         MostrarMensaje(QStringLiteral("El valor intrucido no es válido. Debe introducir año de campaña."));
         return false;
     }

@@ -264,7 +264,14 @@ TEST_F(JustificantesFormTest, SaveRefusesEachMissingFieldWithItsMessage) {
                                       "Debe introducir Tipo de Viñedo.\r\n"
                                       "Debe introducir Rendimiento del justificante.\r\n"
                                       "Debe introducir Lugar.\r\n"});
+    // A campaign typed but never accepted must still be a number.
+    fake->clearRecords();
+    f.cboNU_CAMP->setEditText("20a0");
+    herramienta(&f, "ID_Guardar");
+    EXPECT_EQ(mensajes(), QStringList{"El valor intrucido no es válido. Debe introducir año de campaña."});
     EXPECT_EQ(contar("VORND_DECL_PROD_3B"), 3);
+    fake->expectQuestion("¿Desea guardar los cambios?", Answer::No);
+    f.close();
 }
 
 TEST_F(JustificantesFormTest, NewEntryStopsWhenTheOfferedSaveFails) {
