@@ -3,6 +3,8 @@
 #include "data/cClaseDatosDAO.h"
 #include "data/wine/AccesoTablaVino.h"
 
+#include <QStringList>
+
 namespace {
 
 const QString kTabla = QStringLiteral("VORND_DECL_PROD_3B");
@@ -129,12 +131,42 @@ QString DaoVORND_DECL_PROD_3B::Validar(const entVORND_DECL_PROD_3B& e) {
         vino::Falta(f, QStringLiteral("Debe introducir Lugar."));
     if (e.fld_TX_LUGAR.length() > 50)
         vino::Falta(f, QStringLiteral("El campo Lugar de la Firma no puede tener longitud superior a 50."));
+    if (!e.fld_FH_FIRMA.isValid() || e.fld_FH_FIRMA == vino::FechaCero())
+        vino::Falta(f, QStringLiteral("Debe introducir Fecha de firma del justificante."));
     return f;
 }
 
 int32_t DaoVORND_DECL_PROD_3B::GetSiguienteIdSecReferencia() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("ID_SECREFERENCIA"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_PROD_3B: GetSiguienteIdSecReferencia"));
+}
+
+std::optional<DaoVORND_DECL_PROD_3B::Vinculo> DaoVORND_DECL_PROD_3B::LeerVinculo(int32_t ID_SECREFERENCIA) {
+    db::Recordset r = gDatos->LeerLista(
+        QStringLiteral("SELECT VORND_DECL_PROD_3A_DETALLE.ID_SECPRODUCCION, VORND_DECL_PRODUCCION.TX_CIFNIF FROM "
+                       "VORND_DECL_PROD_3A_DETALLE LEFT JOIN VORND_DECL_PRODUCCION ON "
+                       "VORND_DECL_PRODUCCION.ID_SECPRODUCCION = VORND_DECL_PROD_3A_DETALLE.ID_SECPRODUCCION "
+                       "WHERE VORND_DECL_PROD_3A_DETALLE.ID_SECREFERENCIA = ") +
+        vino::Num(ID_SECREFERENCIA) +
+        QStringLiteral(" ORDER BY VORND_DECL_PROD_3A_DETALLE.ID_SECPRODUCCION, VORND_DECL_PROD_3A_DETALLE.ROWID"));
+    if (r.RecordCount() == 0)
+        return std::nullopt;
+    Vinculo v;
+    const Valor d = r.at(0, 0);
+    const Valor nif = r.at(0, 1);
+    v.ID_SECPRODUCCION = d.isNullOrEmpty() ? 0 : d.toInt32();
+    v.TX_CIFNIF_COMPRADOR = nif.isNullOrEmpty() ? QString() : nif.str().trimmed();
+    return v;
+}
+
+QString DaoVORND_DECL_PROD_3B::FiltroExcluidos(const std::vector<int32_t>& ID_SECREFERENCIA) {
+    if (ID_SECREFERENCIA.empty())
+        return {};
+    QStringList claves;
+    for (int32_t n : ID_SECREFERENCIA)
+        claves << vino::Num(n);
+    return QStringLiteral("(VORND_DECL_PROD_3B.ID_SECREFERENCIA NOT IN (") + claves.join(QStringLiteral(", ")) +
+           QStringLiteral("))");
 }
 
 db::Recordset DaoVORND_DECL_PROD_3B::LeerListaPrincipal(int32_t campana, bool descripciones, int estado,

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <optional>
+#include <vector>
 
 // Purchase-sale receipts, keyed by ID_SECREFERENCIA.
 class DaoVORND_DECL_PROD_3B {
@@ -20,6 +21,20 @@ public:
     bool Borrar(int32_t ID_SECREFERENCIA);
     QString Validar(const entVORND_DECL_PROD_3B& e);
     int32_t GetSiguienteIdSecReferencia();
+
+    // The production declaration an Anexo III line links the receipt to, and that declaration's
+    // owner (the buyer); read from the lines themselves, so a line whose declaration is gone
+    // still counts.
+    struct Vinculo {
+        int32_t ID_SECPRODUCCION = 0;
+        QString TX_CIFNIF_COMPRADOR;
+    };
+    // The first line that names the receipt; nothing when no line does.
+    std::optional<Vinculo> LeerVinculo(int32_t ID_SECREFERENCIA);
+
+    // The LeerListaPrincipal filter that leaves out these receipts; empty for none. Built from
+    // the keys alone, so no caller hands SQL text to another form.
+    static QString FiltroExcluidos(const std::vector<int32_t>& ID_SECREFERENCIA);
 
     // The receipts, once per Anexo III line that uses them. A campaign of 0 or less lists every
     // campaign; campaign and NIF filters apply only with descriptions. `filtro` is SQL written by

@@ -173,7 +173,7 @@ TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
     // The owners and wineries forms are built: over an unopened database they say so instead of
     // opening (tests/forms/wine checks each opens with its kind).
     for (const char* clave : {"ID_Propietarios_Productores", "ID_Propietarios_Almacenistas", "ID_Productores",
-                              "ID_Proveedores", "ID_Bodegas", "ID_Bodegas_Pro"}) {
+                              "ID_Proveedores", "ID_Bodegas", "ID_Bodegas_Pro", "ID_justificante"}) {
         fake->clearRecords();
         principal->Herramienta(clave)->trigger();
         EXPECT_EQ(fake->programMessages(),
@@ -182,11 +182,6 @@ TEST_F(PrincipalTest, CommandsOpenTheirFormsWithTheDocumentedSettings) {
             << clave;
     }
     fake->clearRecords();
-    EXPECT_EQ(pasosDe("ID_justificante"),
-              (QStringList{"frmJustificantes.setTipoJustificanteMostrar(2)", "frmJustificantes.VisualizarDiponibles(False)",
-                           "frmJustificantes.setCampana(0)", "frmJustificantes.setFiltroJustificante(\"\")",
-                           "frmJustificantes"}));
-    EXPECT_TRUE(fake->records().empty()) << "the recorder took the notices";
 
     // A data form over an unopened database says so instead of opening.
     principal->Herramienta("ID_Inscripcion")->trigger();

@@ -65,6 +65,7 @@ TEST_F(JustificantesTest, ReceiptFaultsInTheirOrder) {
         "Debe introducir Tipo de Viñedo.",
         "Debe introducir Rendimiento del justificante.",
         "Debe introducir Lugar.",
+        "Debe introducir Fecha de firma del justificante.",
     };
     DaoVORND_DECL_PROD_3B dao;
     EXPECT_EQ(dao.Validar(justificante(1)), "");

@@ -23,6 +23,7 @@ TEST_F(ComandosTest, MainWindowCommandsOpenTheWineFormsOfTheirKind) {
         {"ID_Propietarios_Productores", "frmPropietario", "Propietarios Productores"},
         {"ID_Bodegas", "frmBodega", "Bodegas"},
         {"ID_Bodegas_Pro", "frmBodega", "Bodegas"},
+        {"ID_justificante", "frmJustificantes", "Justificantes de Compra-Venta (Anexo IV)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clave);
