@@ -12,6 +12,7 @@
 #include "forms/register/frmDeclaracion.h"
 #include "forms/register/frmInscripcion.h"
 #include "forms/wine/frmBodega.h"
+#include "forms/wine/frmDeclaracionProduccion.h"
 #include "forms/wine/frmPropietario.h"
 #include "upgrade/frmImportacion.h"
 
@@ -46,7 +47,8 @@ void RegistrarComandosPrograma() {
     // Forms still to be built: running one says the option is not yet available.
     ComandosMenu::RegistrarPendiente("ID_Declaraciones", {"frmDeclaracionExistencias"});
     ComandosMenu::RegistrarPendiente("ID_FicheroExistencias", {"frmGeneraExistencias"});
-    ComandosMenu::RegistrarPendiente("ID_Declaracion_Pro", {"frmDeclaracionProduccion"});
+    // The receipts list's chooser is passed here once it exists.
+    ComandosMenu::Registrar("ID_Declaracion_Pro", [] { frmDeclaracionProduccion::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_justificante",
                                      {"frmJustificantes.setTipoJustificanteMostrar(2)",
                                       "frmJustificantes.VisualizarDiponibles(False)", "frmJustificantes.setCampana(0)",
