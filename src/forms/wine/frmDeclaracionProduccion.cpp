@@ -95,16 +95,16 @@ frmDeclaracionProduccion::frmDeclaracionProduccion(QWidget* parent, ElegirJustif
                                     this);
     cuadroB_ = new cRejillaEditable({Oculta(QStringLiteral("ID_SECPRODUCCION")),
                                      Oculta(QStringLiteral("ID_TIPO_PRODUCTO")),
-                                     Visible(QStringLiteral("Producto"), 200, false),
+                                     Visible(QStringLiteral("Producto"), 170, false),
                                      Oculta(QStringLiteral("NU_SECUENCIAL")),
                                      Oculta(),
                                      Oculta(QStringLiteral("Cod.Denom.Comunitaria")),
                                      Visible(QStringLiteral("Tinto(hl)"), 75),
                                      Visible(QStringLiteral("Rosado(hl)"), 75),
                                      Visible(QStringLiteral("Blanco(hl)"), 75),
-                                     Visible(QStringLiteral("Rendimiento(hl/ha)"), 110),
+                                     Visible(QStringLiteral("Rendimiento(hl/ha)"), 125),
                                      Visible(QStringLiteral("Superficie (ha)"), 90),
-                                     Visible(QStringLiteral("Viñedo Origen"), 85),
+                                     Visible(QStringLiteral("Viñedo Origen"), 95),
                                      Visible(QStringLiteral("Suministrador/Socio"), 170, false),
                                      Visible(QStringLiteral("N.I.F."), 85, false),
                                      Visible(QStringLiteral("Nº Referencia"), 85),
@@ -314,7 +314,11 @@ db::Recordset frmDeclaracionProduccion::LeerLista() {
 void frmDeclaracionProduccion::cargaJgrDeclaraciones() {
     CargarLista();
     if (filasLista() > 0) {
-        if (PestanaActual() == 0) MostrarActual();
+        MostrarDetalle(true);
+        if (PestanaActual() == 0) {
+            MostrarActual();
+            HabilitarHerramientasLista(true);
+        }
     } else {
         MostrarDetalle(false);
         HabilitarHerramientasLista(false);

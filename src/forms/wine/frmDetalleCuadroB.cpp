@@ -233,6 +233,7 @@ void frmDetalleCuadroB::setCampana(int32_t campana) {
 }
 
 void frmDetalleCuadroB::showEvent(QShowEvent* e) {
+    if (NU_SUPERFICIE->text().isEmpty()) ActualizaCampos();
     if (NU_REFERENCIA->text().trimmed().isEmpty()) {
         opSocioProveedor->setChecked(true);
         Proteger(QStringLiteral("Form_Load"), [this] { ModoSocio(); });

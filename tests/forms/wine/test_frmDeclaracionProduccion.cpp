@@ -343,8 +343,16 @@ TEST_F(ProduccionTest, NewDeclarationRoundTrip) {
     EXPECT_FALSE(f.cboBodega->isEnabled());
     EXPECT_TRUE(f.TX_LUGAR->isEnabled());
     EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
-    escribir(f.TX_LUGAR, "Llano");
+    // The place is required, and what is refused stays on screen to be put right.
     escribir(f.TX_REGISTRO, "R-1");
+    herramienta(&f, "ID_Guardar");
+    EXPECT_EQ(mensajes(),
+              QStringList{"El campo Lugar de la Firma debe estar relleno. Debe introducir Lugar de Firma.\r\n"});
+    EXPECT_EQ(contar("VORND_DECL_PRODUCCION"), 2);
+    EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
+    fake->clearRecords();
+    escribir(f.TX_LUGAR, "Llano");
+    EXPECT_EQ(f.TX_LUGAR->maxLength(), 50);
     f.FH_FIRMA->setDate(QDate(2031, 2, 3));
 
     // Cuadro E through its dialog, and one line of 912 from the declarant.
@@ -513,6 +521,29 @@ TEST_F(ProduccionTest, IncompleteLinesStopTheSave) {
                                       "Debe introducir Denominación Comunitaria.\n"});
     EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
     f.LimpiarModificado();
+}
+
+TEST_F(ProduccionTest, CampaignFilterOfTheSearchDialogReloadsTheList) {
+    sql("UPDATE VORND_DECL_PRODUCCION SET NU_CAMP = 2029 WHERE ID_SECPRODUCCION = 2");
+    frmDeclaracionProduccion f;
+    f.show();
+    f.bFiltrar = true;
+    f.nFiltroNuCamp = 2029;
+    f.cargaJgrDeclaraciones();
+    EXPECT_EQ(claves(f.ListaEntradas(), "id_secproduccion"), QStringList{"2"});
+    EXPECT_EQ(f.ID_SECPRODUCCION->text(), "2");
+    f.nFiltroNuCamp = 2028;
+    f.cargaJgrDeclaraciones();
+    EXPECT_TRUE(claves(f.ListaEntradas(), "id_secproduccion").isEmpty());
+    // A filter that lists nothing can still be taken off.
+    EXPECT_TRUE(habilitada(&f, "ID_Buscar"));
+    EXPECT_FALSE(habilitada(&f, "ID_Imprimir"));
+    f.bFiltrar = false;
+    f.cargaJgrDeclaraciones();
+    EXPECT_EQ(claves(f.ListaEntradas(), "id_secproduccion"), (QStringList{"1", "2"}));
+    EXPECT_FALSE(f.findChild<QGroupBox*>("fraDetalle")->isHidden());
+    EXPECT_TRUE(habilitada(&f, "ID_Borrar"));
+    EXPECT_TRUE(habilitada(&f, "ID_Imprimir"));
 }
 
 TEST_F(ProduccionTest, CommandOpensTheFormAndPrintChecksTheList) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace rejillasProduccion;
 using ui::Answer;
@@ -53,7 +54,8 @@ TEST_F(DetalleCuadroTest, CuadroEWritesTheVolumesOfItsMode) {
         d.txtMostoRosado->setText("2,5");
         d.txtMostoBlanco->setText("0.25");
         EXPECT_EQ(d.txtMostoTotal->text(), "3,75");
-        d.txtVinoTinto->setText("4");
+        QTest::keyClicks(d.txtVinoTinto, "4x");
+        EXPECT_EQ(d.txtVinoTinto->text(), "4");
         d.btnAceptar->click();
     }
     EXPECT_EQ(anfitrion.cuadroE.Fila(1), (QStringList{"901", "Vino con DOP", "1,00", "2,50", "0,25", "", "3,75", "4,00",
@@ -89,6 +91,13 @@ TEST_F(DetalleCuadroTest, ProductChecksComeInOrderAndKeepTheDialogOpen) {
     EXPECT_TRUE(d.opSocioProveedor->isChecked());
     // The last two vineyard types of the campaign are for receipts only.
     EXPECT_EQ(d.cboTipoVinedo->count(), 2);
+    EXPECT_EQ(d.NU_SUPERFICIE->text(), "0,00");
+    // Amounts take digits and two decimals only; a NIF only letters and digits.
+    QTest::keyClicks(d.NU_HLTINTO, "1a2-,5x67");
+    EXPECT_EQ(d.NU_HLTINTO->text(), "12,56");
+    QTest::keyClicks(d.TX_CIFNIF, "B-12 'x");
+    EXPECT_EQ(d.TX_CIFNIF->text(), "B12x");
+    d.TX_CIFNIF->clear();
     d.NU_HLTINTO->setText("100");
     d.NU_HLROSADO->setText("50");
     d.NU_HLBLANCO->setText("50");
