@@ -275,6 +275,20 @@ bool frmDeclaracionProduccion::eventFilter(QObject* objeto, QEvent* e) {
     return cFormularioVino::eventFilter(objeto, e);
 }
 
+void frmDeclaracionProduccion::changeEvent(QEvent* e) {
+    cFormularioVino::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || Cargando() || !ListaEntradas()) return;
+    Proteger(QStringLiteral("Form_Activate"), [this] {
+        // On the list with nothing pending the detail follows; otherwise only the list.
+        if (PestanaActual() == 0 && !Modificado()) {
+            cargaJgrDeclaraciones();
+        } else {
+            CargarLista();
+            SincronizarImprimir();
+        }
+    });
+}
+
 void frmDeclaracionProduccion::AlSalirDeLista() {
     // Only leaving the list shows its current row; between data tabs the entry stays as edited.
     if (pestanaPrevia_ == 0) cFormularioVino::AlSalirDeLista();

@@ -96,6 +96,8 @@ protected:
     void ID_Buscar() override;
     void AlSalirDeLista() override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
+    // Coming back to the form refreshes the list (another copy of the program may have saved).
+    void changeEvent(QEvent* e) override;
 
 private:
     // Construction, one piece per tab.

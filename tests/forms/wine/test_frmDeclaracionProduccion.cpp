@@ -2,6 +2,7 @@
 
 #include "app/ComandosMenu.h"
 #include "app/shell/ComandosPrograma.h"
+#include "forms/lookup/frmLookUp.h"
 #include "forms/register/cRejillaEditable.h"
 #include "forms/wine/frmDeclaracionProduccion.h"
 #include "forms/wine/frmDeclaracionProduccionRejillas.h"
@@ -520,6 +521,39 @@ TEST_F(ProduccionTest, IncompleteLinesStopTheSave) {
     EXPECT_EQ(mensajes(), QStringList{"Hay datos incompletos para el detalle del tipo de producto Mosto comprado. \n"
                                       "Debe introducir Denominación Comunitaria.\n"});
     EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
+    f.LimpiarModificado();
+}
+
+TEST_F(ProduccionTest, LookUpsChooseWineryAndProducerByKey) {
+    frmDeclaracionProduccion f;
+    f.show();
+    herramienta(&f, "ID_InsertarNuevo");
+    fake->expectQuestion("campaña 2030", Answer::Yes);
+    campana(f, "2030");
+    // Picks the look-up row whose column holds the key, as a double click does.
+    const auto fila = [](const QString& columna, const QString& clave) {
+        return [=](QWidget* w) {
+            auto* g = w->findChild<ui::ListGrid*>("grdLook");
+            for (int r : g->rowsModel()->sourceRowsInOrder())
+                if (g->value(r, columna).str() == clave) g->setCurrentRow(r);
+            qobject_cast<frmLookUp*>(w)->SetDatos(g);
+        };
+    };
+    ModalDriver d;
+    d.expect(fila("Código", "2"), ModalDriver::Finish::Leave);
+    f.btnBuscarBodegas->click();
+    EXPECT_EQ(f.cboBodega->currentData().toInt(), 2);
+    EXPECT_EQ(f.ID_NIDPB->text(), "2");
+    EXPECT_EQ(f.CD_NUMERO_KEV->text(), "06/00034");
+    // A key with an apostrophe.
+    fake->expectQuestion("Bodega 06/00034 y el Productor O'Neill ¿Desea continuar?", Answer::Yes);
+    d.expect(fila("CIFNIF", "O'Neill"), ModalDriver::Finish::Leave);
+    f.btnBuscarPropietario->click();
+    ASSERT_FALSE(d.failed()) << d.failureText();
+    EXPECT_EQ(f.TX_CIFNIF->text(), "O'Neill");
+    EXPECT_EQ(f.cboPropietario->currentData().toString(), "O'Neill");
+    EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
+    EXPECT_FALSE(f.btnBuscarBodegas->isEnabled());
     f.LimpiarModificado();
 }
 
