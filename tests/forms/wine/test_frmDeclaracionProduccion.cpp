@@ -171,6 +171,11 @@ TEST_F(ProduccionTest, CuadroCFollowsAddedEditedAndDeletedLines) {
     EXPECT_EQ(maestro(f, "912"), (QStringList{"111,00", "72,00", "83,00", "212,0", "8,00"}));
     EXPECT_EQ(cuadroC(f, "912"), (QStringList{"266,00", "8,00", "33,3"}));
     EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
+    // Moving between the data tabs keeps the unsaved line; only leaving the list reloads.
+    tabs(f)->setCurrentIndex(1);
+    tabs(f)->setCurrentIndex(4);
+    EXPECT_EQ(grid(f, kCuadroB)->FilasDatos(), 24);
+    EXPECT_EQ(cuadroC(f, "912"), (QStringList{"266,00", "8,00", "33,3"}));
 
     // Edited: the same line with half the red.
     {
