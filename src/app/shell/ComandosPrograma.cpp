@@ -13,6 +13,7 @@
 #include "forms/register/frmInscripcion.h"
 #include "forms/wine/frmBodega.h"
 #include "forms/wine/frmDeclaracionExistencias.h"
+#include "forms/wine/frmDeclaracionProduccion.h"
 #include "forms/wine/frmJustificantes.h"
 #include "forms/wine/frmPropietario.h"
 #include "upgrade/frmImportacion.h"
@@ -46,9 +47,11 @@ void RegistrarComandosPrograma() {
     ComandosMenu::Registrar("ID_Proveedores", [] { frmPropietario::Abrir(1, mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_Declaraciones", [] { frmDeclaracionExistencias::Abrir(mdiPrincipal::actual()); });
     ComandosMenu::Registrar("ID_justificante", [] { frmJustificantes::Abrir(mdiPrincipal::actual()); });
+    // The Anexo III lines choose their receipts from the receipts list.
+    ComandosMenu::Registrar("ID_Declaracion_Pro",
+                            [] { frmDeclaracionProduccion::Abrir(mdiPrincipal::actual(), &frmJustificantes::Elegir); });
 
     // Forms still to be built: running one says the option is not yet available.
     ComandosMenu::RegistrarPendiente("ID_FicheroExistencias", {"frmGeneraExistencias"});
-    ComandosMenu::RegistrarPendiente("ID_Declaracion_Pro", {"frmDeclaracionProduccion"});
     ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
 }

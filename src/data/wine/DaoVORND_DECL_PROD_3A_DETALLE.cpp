@@ -2,6 +2,7 @@
 
 #include "data/cClaseDatosDAO.h"
 #include "data/wine/AccesoTablaVino.h"
+#include "data/wine/DaoVORND_DECL_PROD_3B.h"
 
 namespace {
 
@@ -133,6 +134,30 @@ bool DaoVORND_DECL_PROD_3A_DETALLE::Borrar(int32_t ROWID) {
 int32_t DaoVORND_DECL_PROD_3A_DETALLE::GetSiguienteIdSecDetalle() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("NU_SECUENCIAL"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_PROD_3A_DETALLE: GetSiguienteIdSecDetalle"));
+}
+
+int32_t DaoVORND_DECL_PROD_3A_DETALLE::ContarJustificantesDisponibles(int32_t campana,
+                                                                    const std::vector<int32_t>& excluidos) {
+    // Built from whole numbers only: nothing typed reaches the statement.
+    QString filtro;
+    for (int32_t id : excluidos) {
+        if (!filtro.isEmpty())
+            filtro += QStringLiteral(" AND ");
+        filtro += QStringLiteral(" NOT VORND_DECL_PROD_3B.ID_SECREFERENCIA = ") + vino::Num(id);
+    }
+    if (!filtro.isEmpty())
+        filtro = QLatin1Char('(') + filtro + QLatin1Char(')');
+    return DaoVORND_DECL_PROD_3B()
+        .LeerListaPrincipal(campana, true, DaoVORND_DECL_PROD_3B::NoUsados, filtro, {})
+        .RecordCount();
+}
+
+void DaoVORND_DECL_PROD_3A_DETALLE::BorrarDeclaracion(int32_t ID_SECPRODUCCION) {
+    const QString d = vino::Num(ID_SECPRODUCCION);
+    for (const char* tabla : {"VORND_DECL_PROD_3A_DETALLE", "VORND_DECL_PROD_3A", "VORNR_DECL_PROD_PRODUCTOS"})
+        gDatos->Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabla) +
+                             QStringLiteral(" WHERE ID_SECPRODUCCION = ") + d,
+                         false);
 }
 
 db::Recordset DaoVORND_DECL_PROD_3A_DETALLE::LeerListaInicial(int32_t campana) {

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include <optional>
+#include <vector>
 
 // Anexo IIIA lines (grapes or must received), keyed by ROWID. A line without a receipt keeps
 // ID_SECREFERENCIA Null in the table and 0 in the entity.
@@ -17,6 +18,12 @@ public:
     bool Borrar(int32_t ROWID);
     // Next NU_SECUENCIAL over the whole table.
     int32_t GetSiguienteIdSecDetalle();
+    // The receipts of the campaign a new line may still take: linked to no declaration and not
+    // among `excluidos` (ID_SECREFERENCIA of receipts already used on the open declaration).
+    int32_t ContarJustificantesDisponibles(int32_t campana, const std::vector<int32_t>& excluidos);
+    // Removes every line, Anexo III row and Cuadro E row of a declaration (the caller holds the
+    // transaction); the header stays.
+    void BorrarDeclaracion(int32_t ID_SECPRODUCCION);
 
     // Empty annex grid of a campaign.
     db::Recordset LeerListaInicial(int32_t campana);

@@ -92,6 +92,23 @@ db::Recordset DaoVORNR_DECL_PROD_PRODUCTOS::LeerListaProductosProd(int32_t ID_SE
     return gDatos->LeerLista(sql);
 }
 
+namespace {
+
+QString FiltroOtros(bool otrosProductos) {
+    return QStringLiteral("VORNP_DECL_PROD_PRODUCTOS.LG_3_CUADROE ") +
+           (otrosProductos ? QStringLiteral("IN (6, 7, 8)") : QStringLiteral("NOT IN (6, 7, 8)"));
+}
+
+} // namespace
+
+db::Recordset DaoVORNR_DECL_PROD_PRODUCTOS::LeerListaCuadroE(int32_t campana, bool otrosProductos) {
+    return LeerListaProductos(campana, false, true, false, FiltroOtros(otrosProductos));
+}
+
+db::Recordset DaoVORNR_DECL_PROD_PRODUCTOS::LeerListaCuadroEProd(int32_t ID_SECPRODUCCION, bool otrosProductos) {
+    return LeerListaProductosProd(ID_SECPRODUCCION, false, true, false, FiltroOtros(otrosProductos));
+}
+
 db::Recordset DaoVORNR_DECL_PROD_PRODUCTOS::LeerListaExportacionOracle(int32_t ID_SECPRODUCCION,
                                                                        db::Connection& conexion) {
     return conexion.query(

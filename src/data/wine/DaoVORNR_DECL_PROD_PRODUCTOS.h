@@ -19,6 +19,10 @@ public:
     // Stored quantities of a declaration, formatted "0,00".
     db::Recordset LeerListaProductosProd(int32_t ID_SECPRODUCCION, bool b3A, bool bCuadroE, bool b3B,
                                          const QString& filtro);
+    // Cuadro E split as the form shows it: the main types, or with `otrosProductos` the other
+    // products (LG_3_CUADROE 6, 7 and 8); of a campaign for a new declaration, or stored.
+    db::Recordset LeerListaCuadroE(int32_t campana, bool otrosProductos);
+    db::Recordset LeerListaCuadroEProd(int32_t ID_SECPRODUCCION, bool otrosProductos);
     // Production file: the quantities of the products with a numeric ID_ORACLE.
     db::Recordset LeerListaExportacionOracle(int32_t ID_SECPRODUCCION, db::Connection& conexion);
 };
