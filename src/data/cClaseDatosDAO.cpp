@@ -151,6 +151,27 @@ template <typename F> auto cClaseDatosDAO::enTransaccion(bool transaccion, const
     }
 }
 
+cClaseDatosDAO::Transaccion::Transaccion(cClaseDatosDAO& datos) : datos_(datos) {
+    db::Connection& cx = datos_.Conexion();
+    datos_.conReintento([&] { cx.begin(); });
+    abierta_ = true;
+}
+
+cClaseDatosDAO::Transaccion::~Transaccion() {
+    if (!abierta_) return;
+    try {
+        datos_.Conexion().rollback();
+    } catch (...) {
+    }
+}
+
+void cClaseDatosDAO::Transaccion::commit() {
+    db::Connection& cx = datos_.Conexion();
+    // A commit refused by a lock leaves the transaction open, so it can be tried again.
+    datos_.conReintento([&] { cx.commit(); });
+    abierta_ = false;
+}
+
 bool cClaseDatosDAO::LeerFila(const QString& tabla, const QString& condicion) {
     try {
         buffer_.erase(tabla);

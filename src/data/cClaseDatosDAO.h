@@ -63,6 +63,22 @@ public:
     // last three digits of the sequence, times 100.
     double NuevoId();
 
+    // A transaction of the shared connection for a save that spans several tables. Beginning and
+    // committing wait for a file another copy holds locked and retry, as every statement does,
+    // asking the user when the lock lasts; one left unfinished rolls back when it goes out of scope.
+    class Transaccion {
+    public:
+        explicit Transaccion(cClaseDatosDAO& datos);
+        ~Transaccion();
+        void commit();
+        Transaccion(const Transaccion&) = delete;
+        Transaccion& operator=(const Transaccion&) = delete;
+
+    private:
+        cClaseDatosDAO& datos_;
+        bool abierta_ = false;
+    };
+
     GanchosDatos& ganchos() { return ganchos_; }
     // Process-wide hooks every new instance starts from (set once by the application).
     static GanchosDatos& ganchosPorDefecto();

@@ -99,23 +99,27 @@ void cFormularioRegistro::CrearHerramientas(QVBoxLayout* principal,
     barra_ = new QToolBar(this);
     barra_->setObjectName(QStringLiteral("SSActiveToolBars1"));
     barra_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QHash<QString, QMenu*> menus;
-    for (const DefinicionHerramienta& d : herramientas) {
-        auto* accion = new QAction(d.texto, this);
-        accion->setObjectName(d.clave);
-        if (!d.ayuda.isEmpty()) accion->setToolTip(d.ayuda);
-        VestirHerramienta(accion, style());
-        barra_->addAction(accion);
-        if (!d.menu.isEmpty()) {
-            QMenu*& m = menus[d.menu];
-            if (!m) m = menu_->addMenu(d.menu);
-            m->addAction(accion);
-        }
-        const QString clave = d.clave;
-        connect(accion, &QAction::triggered, this, [this, clave] { Proteger(clave, [&] { Comando(clave); }); });
-    }
+    for (const DefinicionHerramienta& d : herramientas) AgregarHerramienta(d);
     principal->insertWidget(0, barra_);
     principal->setMenuBar(menu_);
+}
+
+QAction* cFormularioRegistro::AgregarHerramienta(const DefinicionHerramienta& d) {
+    auto* accion = new QAction(d.texto, this);
+    accion->setObjectName(d.clave);
+    if (!d.ayuda.isEmpty()) accion->setToolTip(d.ayuda);
+    VestirHerramienta(accion, style());
+    barra_->addAction(accion);
+    if (!d.menu.isEmpty()) {
+        QMenu* menu = nullptr;
+        for (QAction* a : menu_->actions())
+            if (a->menu() && a->text() == d.menu) menu = a->menu();
+        if (!menu) menu = menu_->addMenu(d.menu);
+        menu->addAction(accion);
+    }
+    const QString clave = d.clave;
+    connect(accion, &QAction::triggered, this, [this, clave] { Proteger(clave, [&] { Comando(clave); }); });
+    return accion;
 }
 
 void cFormularioRegistro::VigilarPestanas(QTabWidget* pestanas) {
@@ -282,7 +286,7 @@ QString cFormularioRegistro::TextoErrorGuardar(const ErrorPrograma& e) {
 
 bool cFormularioRegistro::GuardarEnTransaccion(const std::function<void()>& pasos) {
     try {
-        db::Transaction t(gDatos->Conexion());
+        cClaseDatosDAO::Transaccion t(*gDatos);
         pasos();
         t.commit();
         return true;

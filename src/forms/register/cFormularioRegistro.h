@@ -84,6 +84,9 @@ protected:
     // Builds the menu bar and toolbar (SSActiveToolBars1) at the top of `principal`; each tool's
     // trigger goes to Comando(clave), guarded so no error leaves the slot.
     void CrearHerramientas(QVBoxLayout* principal, std::initializer_list<DefinicionHerramienta> herramientas);
+    // One more tool after those CrearHerramientas built, on the button bar and in its menu (made
+    // when new), with the theme's icon and usual key; its trigger goes to Comando(clave) as well.
+    QAction* AgregarHerramienta(const DefinicionHerramienta& d);
     virtual void Comando(const QString& clave) = 0;
 
     // The tab strip whose first tab is the list; switching to it offers to save pending changes.

@@ -148,6 +148,7 @@ void cFormularioVino::Comando(const QString& clave) {
     if (clave == QLatin1String("ID_InsertarNuevo")) ID_InsertarNuevo();
     else if (clave == QLatin1String("ID_Guardar")) ID_Guardar();
     else if (clave == QLatin1String("ID_Buscar")) ID_Buscar();
+    else if (clave == QLatin1String("ID_Imprimir")) ID_Imprimir();
     else if (clave == QLatin1String("ID_Salir")) close();
     else if (clave == QLatin1String("ID_Borrar")) {
         ID_Borrar();

@@ -57,6 +57,8 @@ protected:
     virtual void MostrarDetalle(bool visible) = 0;
     virtual void ID_Borrar() = 0;
     virtual void ID_Buscar() = 0;
+    // The printing tool, on the forms that add one (AgregarHerramienta "ID_Imprimir").
+    virtual void ID_Imprimir() {}
 
     // Reloads the list and puts it back on the row of `clave` (the current row's key when
     // absent); when that entry is gone, on the row at the same place.

@@ -205,7 +205,7 @@ bool frmBodega::GuardarDatos() {
     QString fallo;
     Envolver(QStringLiteral("Error al guardar datos de bodegas. Procedimento: "), QStringLiteral("guardarDatosBodegas"),
              [&] {
-                 db::Transaction t(gDatos->Conexion());
+                 cClaseDatosDAO::Transaccion t(*gDatos);
                  fallo = Grabar(e);
                  if (fallo.isEmpty()) t.commit();
              });

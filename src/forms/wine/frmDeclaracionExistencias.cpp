@@ -184,14 +184,9 @@ QWidget* frmDeclaracionExistencias::CrearCabecera() {
 }
 
 void frmDeclaracionExistencias::CrearImprimir() {
-    auto* imprimir = new QAction(QStringLiteral("Im&primir"), this);
-    imprimir->setObjectName(QStringLiteral("ID_Imprimir"));
     barra_->addSeparator();
-    barra_->addAction(imprimir);
-    for (QAction* a : menu_->actions())
-        if (a->menu() && a->text() == QLatin1String("&Archivo")) a->menu()->addAction(imprimir);
-    connect(imprimir, &QAction::triggered, this,
-            [this] { Proteger(QStringLiteral("ID_Imprimir"), [&] { Comando(QStringLiteral("ID_Imprimir")); }); });
+    QAction* imprimir =
+        AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("Im&primir"), QStringLiteral("&Archivo"), {}});
     // Printing needs a row of the list, as deleting does: the two go together everywhere.
     QAction* borrar = Herramienta(QStringLiteral("ID_Borrar"));
     connect(borrar, &QAction::changed, imprimir, [imprimir, borrar] { imprimir->setEnabled(borrar->isEnabled()); });
@@ -454,7 +449,7 @@ bool frmDeclaracionExistencias::GuardarDatos() {
     QList<QPair<int, int32_t>> insertadas; // grid row, ID_PRODS given
     {
         // Header and lines together: any failure leaves the stored declaration as it was.
-        db::Transaction t(gDatos->Conexion());
+        cClaseDatosDAO::Transaccion t(*gDatos);
         Envolver(QStringLiteral("Error al guardar datos de declaraciones. Procedimento: "),
                  QStringLiteral("guardarDatosDeclaraciones"), [&] { fallo = GrabarCabecera(e); });
         if (fallo.isEmpty()) {
@@ -539,11 +534,6 @@ void frmDeclaracionExistencias::GuardarDatosProductos(int32_t numero, QList<QPai
 
 // --- Commands -----------------------------------------------------------------------------------
 
-void frmDeclaracionExistencias::Comando(const QString& clave) {
-    if (clave == QLatin1String("ID_Imprimir")) ID_Imprimir();
-    else cFormularioVino::Comando(clave);
-}
-
 void frmDeclaracionExistencias::ID_Borrar() {
     if (filasLista() == 0) {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
@@ -558,7 +548,7 @@ void frmDeclaracionExistencias::BorrarDeclaracion(int32_t numero) {
     Envolver(QStringLiteral("Error en el borrado de declaración. Procedimento: "), QStringLiteral("BorrarDeclaracion"),
              [&] {
                  // Its lines go with it: a number used again must start clean.
-                 db::Transaction t(gDatos->Conexion());
+                 cClaseDatosDAO::Transaccion t(*gDatos);
                  oDataProductos->BorrarDeclaracion(numero);
                  oDataDeclaracion->Borrar(numero);
                  t.commit();

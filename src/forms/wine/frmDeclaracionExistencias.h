@@ -93,7 +93,6 @@ protected:
     void MostrarDetalle(bool visible) override;
     void ID_Borrar() override;
     void ID_Buscar() override;
-    void Comando(const QString& clave) override;
     void AlSalirDeLista() override;
     bool AlVolverALista() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -114,7 +113,7 @@ private:
     void MostrarBodega();
     // Winery, owner, date, place and products: usable together.
     void HabilitarSeleccion(bool habilitar);
-    void ID_Imprimir();
+    void ID_Imprimir() override;
 
     // Products tab.
     void CargarDatosProductos(db::Recordset& rs);

@@ -140,12 +140,8 @@ frmDeclaracionProduccion::frmDeclaracionProduccion(QWidget* parent, ElegirJustif
     connect(Pestanas()->tabBar(), &QTabBar::currentChanged, this,
             [this] { pestanaPrevia_ = Pestanas()->currentIndex(); });
 
-    auto* imprimir = new QAction(QStringLiteral("&Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("ID_Imprimir"));
     barra_->addSeparator();
-    barra_->addAction(imprimir);
-    connect(imprimir, &QAction::triggered, this,
-            [this] { Proteger(QStringLiteral("ID_Imprimir"), [this] { ID_Imprimir(); }); });
+    AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("&Imprimir"), {}, {}});
     // Printing needs a listed entry, as delete and search do.
     connect(Herramienta(QStringLiteral("ID_Buscar")), &QAction::changed, this, [this] { SincronizarImprimir(); });
 
@@ -418,7 +414,7 @@ bool frmDeclaracionProduccion::GuardarDatos() {
     // Header, Cuadro E, other products, Anexo III master and lines: all or nothing.
     QString fallo;
     Envolver(QStringLiteral("Error al guardar. Procedimento: "), QStringLiteral("guardarDatos"), [&] {
-        db::Transaction t(gDatos->Conexion());
+        cClaseDatosDAO::Transaccion t(*gDatos);
         Envolver(QStringLiteral("Error al guardar datos de declaraciones. Procedimento: "),
                  QStringLiteral("guardarDatosDeclaraciones"), [&] { fallo = GuardarCabecera(e); });
         if (!fallo.isEmpty()) return;
@@ -454,7 +450,7 @@ void frmDeclaracionProduccion::ID_Borrar() {
     // Lines, Anexo III rows and Cuadro E rows go with the header, or nothing goes.
     Envolver(QStringLiteral("Error en el borrado de declaración. Procedimento: "), QStringLiteral("BorrarDeclaracion"),
              [&] {
-                 db::Transaction t(gDatos->Conexion());
+                 cClaseDatosDAO::Transaccion t(*gDatos);
                  DaoVORND_DECL_PROD_3A_DETALLE().BorrarDeclaracion(id);
                  oDataDeclaracion->Borrar(id);
                  t.commit();

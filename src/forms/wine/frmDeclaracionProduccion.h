@@ -108,7 +108,7 @@ private:
     QWidget* CrearCuadroE();
     QWidget* CrearMaestro();
     QWidget* CrearDetalle();
-    void ID_Imprimir();
+    void ID_Imprimir() override;
 
     // Header (frmDeclaracionProduccionCabecera.cpp).
     void cargarEjercicios();

@@ -179,12 +179,8 @@ frmJustificantes::frmJustificantes(QWidget* parent) : cFormularioVino(QStringLit
     ListaEntradas()->header()->setSectionsMovable(false);
 
     // The printing tool sits on the button bar only, and follows the list tools.
-    auto* imprimir = new QAction(QStringLiteral("Imprimir"), this);
-    imprimir->setObjectName(QStringLiteral("ID_Imprimir"));
     barra_->addSeparator();
-    barra_->addAction(imprimir);
-    connect(imprimir, &QAction::triggered, this,
-            [this] { Proteger(QStringLiteral("ID_Imprimir"), [&] { Comando(QStringLiteral("ID_Imprimir")); }); });
+    QAction* imprimir = AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("Imprimir"), {}, {}});
     QAction* borrar = Herramienta(QStringLiteral("ID_Borrar"));
     connect(borrar, &QAction::changed, this, [this, borrar, imprimir] { imprimir->setEnabled(borrar->isEnabled()); });
     // Choosing mode keeps every tool off, whatever the frame enables.
@@ -489,7 +485,7 @@ bool frmJustificantes::GuardarDatos() {
     QString fallo;
     Envolver(QStringLiteral("Error al grabar datos de justificantes. Procedimento: "),
              QStringLiteral("guardarDatosjustificantes"), [&] {
-                 db::Transaction t(gDatos->Conexion());
+                 cClaseDatosDAO::Transaccion t(*gDatos);
                  fallo = Grabar(e);
                  if (fallo.isEmpty()) t.commit();
              });
@@ -523,11 +519,6 @@ QString frmJustificantes::Grabar(entVORND_DECL_PROD_3B& e) {
 
 // --- Commands -----------------------------------------------------------------------------------
 
-void frmJustificantes::Comando(const QString& clave) {
-    if (clave == QLatin1String("ID_Imprimir")) ID_Imprimir();
-    else cFormularioVino::Comando(clave);
-}
-
 void frmJustificantes::ID_Borrar() {
     if (filasLista() == 0) {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
@@ -544,7 +535,7 @@ void frmJustificantes::ID_Borrar() {
         QString fallo;
         {
             // Checked and deleted together, so no line can name it in between.
-            db::Transaction t(gDatos->Conexion());
+            cClaseDatosDAO::Transaccion t(*gDatos);
             if (const auto v = oDataJustificantes->LeerVinculo(id)) {
                 fallo = QStringLiteral("La Justificante con Nº Referencia ") + referencia +
                         QStringLiteral(" no se puede eliminar. Está vinculado a la Declaración de Producción ") +

@@ -77,11 +77,10 @@ protected:
     void MostrarDetalle(bool visible) override;
     void ID_Borrar() override;
     void ID_Buscar() override;
-    void Comando(const QString& clave) override;
     void showEvent(QShowEvent* e) override;
 
 private:
-    void ID_Imprimir();
+    void ID_Imprimir() override;
     void cargarEjercicios();
     void cargaDatosTipoVinedo(int32_t campana);
     void cboNU_CAMP_Click();
