@@ -4,6 +4,7 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "export/ventanas/cFormularioFicheroVino.h"
 #include "export/ventanas/frmGeneraAnual.h"
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
@@ -45,11 +46,13 @@ void RegistrarComandosPrograma() {
 
     // Forms still to be built: running one says the option is not yet available.
     ComandosMenu::RegistrarPendiente("ID_Declaraciones", {"frmDeclaracionExistencias"});
-    ComandosMenu::RegistrarPendiente("ID_FicheroExistencias", {"frmGeneraExistencias"});
+    ComandosMenu::Registrar("ID_FicheroExistencias",
+                            [] { cFormularioFicheroVino::AbrirExistencias(mdiPrincipal::actual()); });
     ComandosMenu::RegistrarPendiente("ID_Declaracion_Pro", {"frmDeclaracionProduccion"});
     ComandosMenu::RegistrarPendiente("ID_justificante",
                                      {"frmJustificantes.setTipoJustificanteMostrar(2)",
                                       "frmJustificantes.VisualizarDiponibles(False)", "frmJustificantes.setCampana(0)",
                                       "frmJustificantes.setFiltroJustificante(\"\")", "frmJustificantes"});
-    ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
+    ComandosMenu::Registrar("ID_FicheroProduccion",
+                            [] { cFormularioFicheroVino::AbrirProduccion(mdiPrincipal::actual()); });
 }
