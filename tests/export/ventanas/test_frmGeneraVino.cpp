@@ -3,7 +3,9 @@
 #include "../BaseFicheros.h"
 #include "../../reports/vino/DatosVino.h"
 
+#include "app/ComandosMenu.h"
 #include "app/frmVistaPrevia.h"
+#include "app/shell/ComandosPrograma.h"
 #include "export/LineaOrdenes.h"
 #include "export/ventanas/cFormularioFicheroVino.h"
 #include "platform/report/Page.h"
@@ -88,6 +90,11 @@ TEST_F(VentanaVinoTest, ListsTheDeclarationsAndAsksForOneBeforeWriting) {
     EXPECT_EQ(e->windowTitle(), QString::fromUtf8("Generación de fichero de declaración"));
     EXPECT_EQ(e->findChild<QLabel*>("Label2")->text(), "Seleccione la Declaración de Existencias en Bodegas");
     EXPECT_EQ(items(*e), QStringList{QString::fromUtf8("7.-. Bodega 3 Propietario 12345678Z Campaña 2023")});
+    // Written to look at when VORN_CAPTURAS names a folder.
+    if (const QByteArray destino = qgetenv("VORN_CAPTURAS"); !destino.isEmpty()) {
+        elegir(*e, 0);
+        e->grab().save(QString::fromLocal8Bit(destino) + "/frmGeneraExistencias.png");
+    }
     auto p = abrir(Tipo::Produccion);
     EXPECT_EQ(p->objectName(), "frmGeneraProduccion");
     EXPECT_EQ(p->findChild<QLabel*>("Label2")->text(),
@@ -168,6 +175,19 @@ TEST_F(VentanaVinoTest, AFailedRunKeepsTheOldFileAndPrintsNothing) {
     EXPECT_EQ(leer(ruta), "antiguo");
     EXPECT_EQ(QDir(dirSalida.path()).entryList(QDir::Files), QStringList{"EB12345678Z_1100012_2023.XML"})
         << "no half-written file beside it";
+}
+
+TEST_F(VentanaVinoTest, TheMainWindowCommandsOpenTheirWindowWithoutTheOfficeDialog) {
+    RegistrarComandosPrograma();
+    for (const char* clave : {"ID_FicheroExistencias", "ID_FicheroProduccion"}) {
+        ModalDriver driver;
+        driver.expect({}, ModalDriver::Finish::Reject);
+        EXPECT_TRUE(ComandosMenu::Ejecutar(QString::fromLatin1(clave)));
+        ASSERT_FALSE(driver.failed()) << driver.failureText();
+        ASSERT_EQ(driver.seen().size(), 1u) << clave;
+        EXPECT_EQ(driver.seen()[0].objectName,
+                  QString::fromLatin1(clave) == "ID_FicheroExistencias" ? "frmGeneraExistencias" : "frmGeneraProduccion");
+    }
 }
 
 } // namespace
