@@ -177,6 +177,34 @@ TEST_F(VentanaVinoTest, AFailedRunKeepsTheOldFileAndPrintsNothing) {
         << "no half-written file beside it";
 }
 
+TEST_F(VentanaVinoTest, AnnexesWithNothingToPrintAreSaidAndNoEmptyPreviewFollows) {
+    cx->executeScript("DELETE FROM VORND_DECL_PROD_3A_DETALLE");
+    auto v = abrir(Tipo::Produccion);
+    elegir(*v, 0);
+    fake->expectSaveFile(kTituloGuardar, dirSalida.filePath("EP12345678Z_1100012_2023.XML"));
+    QStringList titulos, campos;
+    ModalDriver driver;
+    driver.expect(ver(titulos, campos, "fldTitulo"), ModalDriver::Finish::Reject);
+    generar(*v);
+    ASSERT_FALSE(driver.failed()) << driver.failureText();
+    EXPECT_EQ(titulos, QStringList{QString::fromUtf8("Declaración de Producción (Anexo II)")});
+    EXPECT_EQ(fake->texts(Kind::Message),
+              QStringList({"No hay productos en el Anexo 3A.", "No hay productos en el Anexo 3B."}));
+    EXPECT_TRUE(QFile::exists(dirSalida.filePath("EP12345678Z_1100012_2023.XML")));
+}
+
+TEST_F(VentanaVinoTest, ADeclarationWhoseWineryIsGoneIsRefusedBeforeTheSaveDialog) {
+    auto v = abrir(Tipo::Existencias);
+    cx->executeScript("DELETE FROM VORND_DECL_EXIST_BODEGAS");
+    elegir(*v, 0);
+    generar(*v);
+    const QStringList avisos = fake->texts(Kind::Message);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith("Error: No existe la bodega 3")) << avisos[0].toStdString();
+    EXPECT_EQ(fake->count(Kind::SaveFile), 0);
+    EXPECT_TRUE(v->isVisible()) << "the window stays open for another entry";
+}
+
 TEST_F(VentanaVinoTest, TheMainWindowCommandsOpenTheirWindowWithoutTheOfficeDialog) {
     RegistrarComandosPrograma();
     for (const char* clave : {"ID_FicheroExistencias", "ID_FicheroProduccion"}) {
