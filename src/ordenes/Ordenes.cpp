@@ -25,7 +25,7 @@ const QString kUsoImprimir =
                    "NUMERO  Número de la entrada: expediente de la solicitud, de la declaración o de\n"
                    "        la declaración anual, número de la comunicación, de la declaración de\n"
                    "        existencias o de producción, o número interno del justificante.\n"
-                   "        Los impresos del vino llevan el lugar y la fecha guardados con la entrada.\n"
+                   "        Los impresos del vino llevan el lugar y la fecha guardados.\n"
                    "\n"
                    "Opciones:\n"
                    "  --pdf FICHERO            Fichero PDF que se escribe.\n"
