@@ -124,7 +124,9 @@ bool DialogoGuardarXML(const QString& nombreFichero) {
                 nombreFichero + QStringLiteral(" ya existe ¿Desea reemplazarlo?"), QStringLiteral("Tesmora"),
                 ui::Buttons::YesNo, ui::Icon::Question);
             if (respuesta != ui::Answer::Yes) continue;
-            if (!QFile::remove(elegido.absoluteFilePath()))
+            // The old file stays untouched: the writer replaces it only once the new one is
+            // complete, so a failed run never leaves the user without a file.
+            if (!elegido.isFile())
                 throw ErrorPrograma(75, QStringLiteral("DialogoGuardarXML"), QStringLiteral("Error de acceso a la ruta o el archivo"));
             return true;
         }

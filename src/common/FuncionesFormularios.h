@@ -31,7 +31,7 @@ Valor ValorColumnaRejilla(const ui::ListGrid* rejilla, const QString& clave);
 
 // Asks where to save a submission file that must keep the name given, and makes the chosen folder
 // the current directory so the caller can write the file by its bare name. An existing file is
-// deleted once the user agrees to replace it. False when the user cancels, renames the file or
+// kept once the user agrees to replace it: the caller's complete new file takes its place. False when the user cancels, renames the file or
 // something fails (each but the cancel with a message).
 bool DialogoGuardarXML(const QString& nombreFichero);
 

@@ -13,6 +13,7 @@
 #include "reports/report755_1B.h"
 #include "reports/report756.h"
 #include "reports/report757.h"
+#include "reports/vino/DocumentosVino.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,7 +26,8 @@
 namespace {
 
 const QString kUso = QStringLiteral(
-    "Uso: vorn imprimir solicitud|declaracion|comunicacion|anual NUMERO --pdf FICHERO [--base-datos CARPETA_BD] "
+    "Uso: vorn imprimir solicitud|declaracion|comunicacion|anual|existencias|produccion|justificante NUMERO "
+    "--pdf FICHERO [--base-datos CARPETA_BD] "
     "[--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]");
 
 struct Peticion {
@@ -75,11 +77,13 @@ Peticion leerArgumentos(const QStringList& args) {
     if (posicionales.size() != 2)
         throw ErrorArgumentos{QStringLiteral("Indique el tipo de formulario y el número de la entrada.")};
     static const QStringList kTipos = {QStringLiteral("solicitud"), QStringLiteral("declaracion"),
-                                       QStringLiteral("comunicacion"), QStringLiteral("anual")};
+                                       QStringLiteral("comunicacion"), QStringLiteral("anual"),
+                                       QStringLiteral("existencias"), QStringLiteral("produccion"),
+                                       QStringLiteral("justificante")};
     p.tipo = posicionales[0].toLower();
     if (!kTipos.contains(p.tipo))
         throw ErrorArgumentos{QStringLiteral("Tipo de formulario desconocido: «%1». Debe ser solicitud, declaracion, "
-                                             "comunicacion o anual.")
+                                             "comunicacion, anual, existencias, produccion o justificante.")
                                   .arg(posicionales[0])};
     bool ok = false;
     const qlonglong n = posicionales[1].toLongLong(&ok);
@@ -222,6 +226,18 @@ std::shared_ptr<report::Report> informe(const Peticion& p) {
     return r;
 }
 
+// The wine-sector forms print the place and date stored with their entry; production prints its
+// three forms in one document.
+report::Document documentoDe(const Peticion& p) {
+    if (p.tipo == QLatin1String("existencias"))
+        return DocumentoExistencias(p.numero);
+    if (p.tipo == QLatin1String("produccion"))
+        return DocumentoProduccion(p.numero);
+    if (p.tipo == QLatin1String("justificante"))
+        return DocumentoJustificante(p.numero);
+    return informe(p)->run();
+}
+
 } // namespace
 
 bool EsOrdenImprimir(const QStringList& argumentos) {
@@ -243,8 +259,7 @@ int EjecutarImprimir(const QStringList& argumentos, const QString& carpetaAplica
             throw fallo(QStringLiteral("La carpeta del fichero «%1» no existe.").arg(QDir::toNativeSeparators(pdf)));
         MensajesRecogidos* mensajes = nullptr;
         Sesion sesion(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, mensajes);
-        const std::shared_ptr<report::Report> r = informe(p);
-        const report::Document documento = r->run();
+        const report::Document documento = documentoDe(p);
         if (!mensajes->mensajes.isEmpty())
             throw fallo(mensajes->mensajes.join(QLatin1Char('\n')));
         QString error;

@@ -6,7 +6,7 @@
 class QTextStream;
 
 // The command line that writes a register printed form as a PDF file without opening a window:
-//   vorn imprimir solicitud|declaracion|comunicacion|anual NUMERO --pdf FICHERO
+//   vorn imprimir solicitud|declaracion|comunicacion|anual|existencias|produccion|justificante NUMERO --pdf FICHERO
 //        [--base-datos CARPETA_BD] [--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]
 
 // Whether the program's arguments (the program's name first) ask for it.

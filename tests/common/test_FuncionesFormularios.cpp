@@ -299,7 +299,9 @@ TEST_F(GuardarXMLTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
     fake->expectSaveFile(titulo, dir.filePath(nombre)); // No asks again
     fake->expectQuestion(pregunta, ui::Answer::Yes);
     EXPECT_TRUE(DialogoGuardarXML(nombre));
-    EXPECT_FALSE(QFile::exists(dir.filePath(nombre)));
+    // Kept until the new file is complete: a failed run must not leave the user without one.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "antiguo");
     const auto preguntas = fake->recordsOf(Kind::Question);
     ASSERT_EQ(preguntas.size(), 2u);
     EXPECT_EQ(preguntas[0].text, pregunta);
@@ -316,7 +318,7 @@ TEST_F(GuardarXMLTest, CancelIsQuietAndOtherFailuresAreReported) {
         EXPECT_FALSE(DialogoGuardarXML(nombre));
         EXPECT_TRUE(fake->programMessages().isEmpty());
     }
-    // Something that cannot be deleted stands where the file would go.
+    // Something that is not a file stands where the file would go.
     ASSERT_TRUE(QDir(dir.path()).mkpath(nombre + "/dentro"));
     ui::ScopedFakeInteraction fake;
     fake->expectSaveFile(titulo, dir.filePath(nombre));

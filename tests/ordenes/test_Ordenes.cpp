@@ -43,9 +43,14 @@ QStringList lineasOpciones(const QString& uso) {
 
 // The entry types a command's help lists ("TIPO    a, b o c.").
 QStringList tipos(const QString& uso) {
-    for (const QString& linea : uso.split(QLatin1Char('\n')))
-        if (linea.startsWith(QLatin1String("TIPO "))) {
-            QString lista = linea.mid(4).trimmed();
+    const QStringList lineas = uso.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (lineas[i].startsWith(QLatin1String("TIPO "))) {
+            QString lista = lineas[i].mid(4).trimmed();
+            // A long list goes on in the indented lines below it, up to its full stop.
+            while (!lista.endsWith(QLatin1Char('.')) && i + 1 < lineas.size() &&
+                   lineas[i + 1].startsWith(QLatin1String("        ")))
+                lista += QLatin1Char(' ') + lineas[++i].trimmed();
             lista.chop(1);
             return lista.replace(QLatin1String(" o "), QLatin1String(", ")).split(QStringLiteral(", "));
         }

@@ -10,13 +10,17 @@
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
 #include "platform/db/Connection.h"
+#include "reports/ImprimirLineaOrdenes.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,27 @@ protected:
         if (!destino.isEmpty()) report::exportPdf(d, QString::fromLocal8Bit(destino) + "/" + nombre + ".pdf");
     }
     QStringList mensajes() { return fake->texts(ui::FakeUserInteraction::Kind::Message); }
+
+    // "vorn imprimir" run in this process over the database of the test's folder.
+    struct Resultado {
+        int codigo = -1;
+        QString salida, errores;
+    };
+    Resultado ejecutar(const QStringList& argumentos) {
+        Resultado r;
+        QTextStream salida(&r.salida), errores(&r.errores);
+        r.codigo = EjecutarImprimir(QStringList{"vorn", "imprimir"} + argumentos, dir.path(), salida, errores);
+        return r;
+    }
+    // The text of a written PDF file.
+    static QString texto(const QString& pdf) {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is an install step";
+        QProcess lector;
+        lector.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+        EXPECT_TRUE(lector.waitForFinished(30000));
+        return QString::fromUtf8(lector.readAllStandardOutput());
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<db::Connection> cx;

@@ -12,11 +12,6 @@
 
 namespace {
 
-struct Resultado {
-    int codigo = -1;
-    QString salida, errores;
-};
-
 class ImprimirTest : public BaseInformes {
 protected:
     void SetUp() override {
@@ -32,20 +27,6 @@ protected:
             "'Ana Ruiz');");
         cx.reset(); // the routine opens the file itself
         gDatos.reset();
-    }
-    Resultado ejecutar(const QStringList& argumentos) {
-        Resultado r;
-        QTextStream salida(&r.salida), errores(&r.errores);
-        r.codigo = EjecutarImprimir(QStringList{"vorn", "imprimir"} + argumentos, dir.path(), salida, errores);
-        return r;
-    }
-    static QString texto(const QString& pdf) {
-        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-        EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is an install step";
-        QProcess lector;
-        lector.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
-        EXPECT_TRUE(lector.waitForFinished(30000));
-        return QString::fromUtf8(lector.readAllStandardOutput());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "export/ventanas/cFormularioFicheroVino.h"
 #include "export/ventanas/frmGeneraAnual.h"
 #include "export/ventanas/frmGeneraComunicacion.h"
 #include "export/ventanas/frmGeneraDeclaracion.h"
@@ -50,8 +51,8 @@ void RegistrarComandosPrograma() {
     // The Anexo III lines choose their receipts from the receipts list.
     ComandosMenu::Registrar("ID_Declaracion_Pro",
                             [] { frmDeclaracionProduccion::Abrir(mdiPrincipal::actual(), &frmJustificantes::Elegir); });
-
-    // Forms still to be built: running one says the option is not yet available.
-    ComandosMenu::RegistrarPendiente("ID_FicheroExistencias", {"frmGeneraExistencias"});
-    ComandosMenu::RegistrarPendiente("ID_FicheroProduccion", {"frmGeneraProduccion"});
+    ComandosMenu::Registrar("ID_FicheroExistencias",
+                            [] { cFormularioFicheroVino::AbrirExistencias(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_FicheroProduccion",
+                            [] { cFormularioFicheroVino::AbrirProduccion(mdiPrincipal::actual()); });
 }

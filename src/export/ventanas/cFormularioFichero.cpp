@@ -41,7 +41,7 @@ cFormularioFichero::cFormularioFichero(const Textos& textos, QWidget* parent)
     ui_->ProgressBar1->setRange(0, pasos_);
     ui_->ProgressBar1->setValue(0);
     ui_->ProgressBar1->setVisible(false);
-    RegistrarLlamador(llamador_);
+    if (!llamador_.isEmpty()) RegistrarLlamador(llamador_);
     RegistrarFormulario(this);
     connect(ui_->SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(ui_->SSCommand2, &QPushButton::clicked, this, [this] { reject(); });
@@ -76,6 +76,8 @@ QStringList cFormularioFichero::Items(db::Recordset filas, const QString& clave,
 }
 
 bool cFormularioFichero::Confirmar(double) { return true; }
+
+void cFormularioFichero::NombrarEtiqueta(const QString& nombre) { ui_->Label1->setObjectName(nombre); }
 
 void cFormularioFichero::EntradaElegida(double) {}
 
@@ -116,7 +118,7 @@ void cFormularioFichero::MostrarInforme(const std::shared_ptr<report::Report>& i
 }
 
 void cFormularioFichero::SSCommand1_Click() {
-    if (!bImprimir) {
+    if (!llamador_.isEmpty() && !bImprimir) {
         MostrarMensaje(QStringLiteral("No ha elegido lugar y fecha de firma, no se puede continuar."));
         return;
     }

@@ -40,7 +40,8 @@ public:
 protected:
     struct Textos {
         QString objeto;       // objectName, the documented form name
-        QString llamador;     // caller name for the provincial-office dialog
+        QString llamador;     // caller name for the provincial-office dialog; empty for a window
+                              // whose forms print the place and date stored with the entry
         QString titulo;       // caption
         QString etiqueta;     // the label over the list
         QString sinSeleccion; // message when nothing is selected
@@ -64,6 +65,9 @@ protected:
     virtual bool SigueAbiertaTrasFallo() const { return false; }
     // A new run starts on the entry: the communication window keeps it in Id_Comunicacion.
     virtual void EntradaElegida(double clave);
+
+    // The objectName of the label over the list, for a window that documents it otherwise.
+    void NombrarEtiqueta(const QString& nombre);
 
     // The key as the generation routines of 32-bit keys take it; ErrorPrograma when it does not fit.
     int32_t ClaveEntera(double clave) const;
