@@ -4,6 +4,7 @@
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
+#include "reports/vino/ImpresosVino.h"
 #include "data/wine/DaoVORND_DECL_EXIST_BODEGAS.h"
 #include "data/wine/DaoVORND_DECL_EXIST_PROPIETARIOS.h"
 #include "forms/lookup/frmLookUp.h"
@@ -565,14 +566,9 @@ void frmDeclaracionExistencias::ID_Imprimir() {
         MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
         return;
     }
-    [[maybe_unused]] const int32_t id = ClaveActual().toInt32();
-    ProtegerImpresion([&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Cursor {
-            ~Cursor() { QApplication::restoreOverrideCursor(); }
-        } cursor;
-        // MostrarExistencias(id, this);  // wired at merge
-    });
+    const int32_t id = ClaveActual().toInt32();
+    // The printed form runs under the hourglass itself.
+    ProtegerImpresion([&] { MostrarExistencias(id, this); });
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

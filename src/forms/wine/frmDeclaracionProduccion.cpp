@@ -10,6 +10,7 @@
 #include "forms/wine/frmDetalleCuadroE.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ListGrid.h"
+#include "reports/vino/ImpresosVino.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,12 +468,8 @@ void frmDeclaracionProduccion::ID_Imprimir() {
         MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
         return;
     }
-    [[maybe_unused]] const int32_t id = ClaveActual().toInt32();
-    [[maybe_unused]] const int32_t campana =
-        ListaEntradas()->value(ListaEntradas()->currentRow(), QStringLiteral("nu_camp")).toInt32();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ProtegerImpresion([&] {
-        // MostrarProduccion(id, campana, this);  // wired at merge
-    });
-    QApplication::restoreOverrideCursor();
+    const int32_t id = ClaveActual().toInt32();
+    const int32_t campana = ListaEntradas()->value(ListaEntradas()->currentRow(), QStringLiteral("nu_camp")).toInt32();
+    // The three printed forms run under the hourglass themselves, one preview after the other.
+    ProtegerImpresion([&] { MostrarProduccion(id, campana, this); });
 }

@@ -3,6 +3,7 @@
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
+#include "reports/vino/ImpresosVino.h"
 #include "data/wine/DaoLOVA_PROVINCIAS.h"
 #include "data/wine/DaoVORND_DECL_EXIST_PROPIETARIOS.h"
 #include "data/wine/DaoVORNP_DECL_PROD_PRODUCTOS.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -562,9 +562,7 @@ void frmJustificantes::ID_Imprimir() {
             MostrarMensaje(QStringLiteral("Este justificante no tiene declaración asociada."));
             return;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        // MostrarJustificante(id, this);  // wired at merge
+        MostrarJustificante(id, this);
     });
 }
 

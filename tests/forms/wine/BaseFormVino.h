@@ -5,6 +5,10 @@
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
+#include "platform/ui/testing/ModalDriver.h"
+#include "app/frmVistaPrevia.h"
+#include "platform/report/Page.h"
+#include "platform/report/PreviewWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,6 +39,24 @@ protected:
     }
     static void herramienta(QWidget* f, const char* clave) { f->findChild<QAction*>(clave)->trigger(); }
     static bool habilitada(QWidget* f, const char* clave) { return f->findChild<QAction*>(clave)->isEnabled(); }
+    // "Imprimir" through to the previews it shows, `vistas` of them, each closed after looking:
+    // their captions, and how many pages each printed form has.
+    static std::vector<std::pair<QString, int>> imprimir(QWidget* f, int vistas) {
+        std::vector<std::pair<QString, int>> vistos;
+        ui::ModalDriver driver;
+        for (int i = 0; i < vistas; ++i)
+            driver.expect(
+                [&](QWidget* d) {
+                    const report::Document* doc =
+                        ui::ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
+                    if (!doc) throw std::runtime_error("the preview shows no document");
+                    vistos.emplace_back(d->windowTitle(), static_cast<int>(doc->pages.size()));
+                },
+                ui::ModalDriver::Finish::Reject);
+        herramienta(f, "ID_Imprimir");
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        return vistos;
+    }
     // Moves the list to the row of the key, as a click does.
     static void irA(ui::ListGrid* g, const QString& columna, const QString& clave) {
         for (int f : g->rowsModel()->sourceRowsInOrder())

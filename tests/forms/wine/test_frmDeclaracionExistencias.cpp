@@ -516,8 +516,10 @@ TEST_F(ExistenciasFormTest, SearchFilterAndPrintChecks) {
     F f;
     f.show();
     EXPECT_TRUE(habilitada(&f, "ID_Imprimir"));
-    herramienta(&f, "ID_Imprimir");
-    EXPECT_TRUE(mensajes().isEmpty());
+    const auto vistos = imprimir(&f, 1);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_GE(vistos[0].second, 1);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     {
         ModalDriver driver;
         driver.expect(

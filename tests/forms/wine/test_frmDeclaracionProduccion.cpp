@@ -486,6 +486,15 @@ TEST_F(ProduccionTest, SaveFailingHalfWayStoresNothingAndStaysDirty) {
     f.LimpiarModificado();
 }
 
+TEST_F(ProduccionTest, PrintingShowsTheThreePrintedFormsInTurn) {
+    frmDeclaracionProduccion f;
+    f.show();
+    const auto vistos = imprimir(&f, 3);
+    ASSERT_EQ(vistos.size(), 3u);
+    for (const auto& [titulo, hojas] : vistos) EXPECT_GE(hojas, 1) << titulo.toStdString();
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
 TEST_F(ProduccionTest, DeleteRemovesTheDeclarationWithAllItsRows) {
     frmDeclaracionProduccion f;
     f.show();

@@ -379,7 +379,9 @@ TEST_F(JustificantesFormTest, PrintingNeedsAReceiptThatADeclarationUses) {
     EXPECT_EQ(mensajes(), QStringList{"Este justificante no tiene declaración asociada."});
     fake->clearRecords();
     irA(f.ListaEntradas(), "id_secreferencia", "2");
-    herramienta(&f, "ID_Imprimir");
+    const auto vistos = imprimir(&f, 1);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].second, 1) << "one receipt, one page";
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
 
     // The list tools are off on the detail tab and with an empty list.
