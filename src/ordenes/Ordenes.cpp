@@ -33,7 +33,7 @@ const std::vector<Orden>& Ordenes() {
              return EjecutarImprimir(argumentos, DirectorioAplicacion(), salida, errores);
          }},
         {QStringLiteral("copia-seguridad"),
-         QStringLiteral("Guarda una copia de seguridad de la base de datos en una carpeta."), UsoCopiaSeguridad(),
+         QStringLiteral("Guarda una copia de seguridad de la base de datos."), UsoCopiaSeguridad(),
          false,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarCopiaSeguridad(argumentos, DirectorioAplicacion(), salida, errores);

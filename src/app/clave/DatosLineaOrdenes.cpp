@@ -36,8 +36,7 @@ std::optional<QString> RechazoClaveEnArgumento(const QString& argumento) {
 }
 
 QString AyudaOpcionesClave() {
-    return QStringLiteral("  --clave-stdin            Lee la contraseña de la base de datos de la primera\n"
-                          "                           línea de la entrada estándar.\n");
+    return QStringLiteral("  --clave-stdin            Lee la contraseña de la base de datos de la entrada.\n");
 }
 
 DatosLineaOrdenes::DatosLineaOrdenes(const QString& carpeta, const ClaveOrden& clave) {

@@ -99,7 +99,6 @@ void mdiPrincipal::CrearMenu() {
     QMenu* herramientas = Titulo(QStringLiteral("&Herramientas"), QStringLiteral("mnuHerramientas"));
     Herramienta(herramientas, QStringLiteral("&Importar actualización de datos básicos"),
                 QStringLiteral("ID_Importardatosmaestros"));
-    herramientas->addSeparator();
     Herramienta(herramientas, QStringLiteral("Contraseña de la base de datos…"), QStringLiteral("ID_ClaveBaseDatos"));
     Herramienta(herramientas, QStringLiteral("Copia de seguridad…"), QStringLiteral("ID_CopiaSeguridad"));
     Herramienta(herramientas, QStringLiteral("Restaurar copia…"), QStringLiteral("ID_RestaurarCopia"));
