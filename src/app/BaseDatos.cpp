@@ -1,18 +1,21 @@
 #include "app/BaseDatos.h"
 
 #include "app/Globales.h"
+#include "app/clave/ClaveUsuario.h"
+#include "app/clave/CopiaSeguridad.h"
+#include "app/clave/DatosLineaOrdenes.h"
+#include "app/clave/frmPedirClave.h"
 #include "app/frmUbicacionBD.h"
+#include "common/MostrarMensaje.h"
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
-#include "data/cDataAnual.h"
-#include "data/cDataComun.h"
-#include "data/cDataComunicaciones.h"
-#include "data/cDataDeclaracion.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/ui/UserInteraction.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -20,14 +23,25 @@ namespace {
 const QString kNombreBD = QStringLiteral("Vorn.mdb");
 const QString kOrigen = QStringLiteral("AbrirBaseDatos");
 
-void CrearObjetosDatos() {
-    gDatos = std::make_unique<cClaseDatosDAO>();
-    gDatos->setConexion(gBD);
-    gDatos->setDirectorio(gRutaBD);
-    gDataAnual = std::make_unique<cDataAnual>();
-    gDataComun = std::make_unique<cDataComun>();
-    gDataComunicaciones = std::make_unique<cDataComunicaciones>();
-    gDataDeclaracion = std::make_unique<cDataDeclaracion>();
+QString RutaBaseDatosAbierta() {
+    if (!gBD) throw ErrorPrograma(91, kOrigen, QStringLiteral("No hay ninguna base de datos abierta."));
+    return gBD->path();
+}
+
+// Closes the database for a whole-file operation and opens it again afterwards, whatever happens.
+template <typename Operacion> auto SinBaseDatosAbierta(Operacion operacion) {
+    const QString directorio = gRutaBD;
+    CerrarBaseDatos();
+    struct Reabrir {
+        QString directorio;
+        ~Reabrir() {
+            try {
+                AbrirBaseDatos(directorio);
+            } catch (...) {
+            }
+        }
+    } reabrir{directorio};
+    return operacion();
 }
 
 } // namespace
@@ -36,10 +50,15 @@ void AbrirBaseDatos(const std::optional<QString>& directorio) {
     gRutaBD = directorio ? *directorio : DirectorioAplicacion();
     try {
         if (!QDir::setCurrent(gRutaBD)) throw db::engineError(db::kInvalidPath, gRutaBD, kOrigen);
-        gBD = db::Connection::open(RutaFichero(gRutaBD, kNombreBD), ClaveBaseDatos());
-        CrearObjetosDatos();
+        gBD = AbrirConClaveUsuario(RutaFichero(gRutaBD, kNombreBD));
+        CrearObjetosDatos(gBD, gRutaBD);
         return;
     } catch (const ErrorPrograma& e) {
+        // The user could not give the password: there is nothing to show the main window over.
+        if (e.numero == db::kWrongPassword) {
+            gMostrarPrincipal = false;
+            return;
+        }
         ui::interaction().beep();
         if (e.numero != db::kFileNotFound && e.numero != db::kInvalidPath) return;
     } catch (...) {
@@ -57,13 +76,8 @@ void AbrirBaseDatos(const std::optional<QString>& directorio) {
 }
 
 void CerrarBaseDatos() {
-    // The table access holds the connection too: it goes first, so the file really closes here.
-    gDatos.reset();
+    LiberarObjetosDatos();
     gBD.reset();
-    gDataAnual.reset();
-    gDataComun.reset();
-    gDataComunicaciones.reset();
-    gDataDeclaracion.reset();
 }
 
 QString DirectorioDeRuta(const QString& ruta) {
@@ -72,4 +86,113 @@ QString DirectorioDeRuta(const QString& ruta) {
     // A file right under "/" lives in "/", not in the empty directory.
     if (corte == 0 && ruta.startsWith(QLatin1Char('/'))) return QStringLiteral("/");
     return ruta.left(corte);
+}
+
+namespace {
+
+// Opens with the known passwords, then asks the user. `agotados` tells whether the user typed a
+// wrong one every time (as against cancelling); `tecleada` whether the one that opened was typed.
+AperturaConClave AbrirPreguntando(const QString& ruta, bool& agotados, bool& tecleada) {
+    std::vector<FuenteClave> fuentes = FuentesClave(ruta);
+    bool cancelada = false;
+    int preguntas = 0;
+    QString ultima;
+    for (int intento = 1; intento <= kIntentosClave; ++intento)
+        fuentes.push_back([&, intento]() -> std::optional<QString> {
+            if (cancelada) return std::nullopt;
+            ++preguntas;
+            const std::optional<QString> clave =
+                frmPedirClave::Pedir(ruta, intento, kIntentosClave, QApplication::activeWindow());
+            cancelada = !clave;
+            if (clave) ultima = *clave;
+            return clave;
+        });
+    agotados = tecleada = false;
+    try {
+        AperturaConClave a = AbrirConClave(ruta, fuentes);
+        tecleada = !ultima.isEmpty() && a.clave == ultima;
+        return a;
+    } catch (const ErrorPrograma& e) {
+        agotados = e.numero == db::kWrongPassword && !cancelada && preguntas == kIntentosClave;
+        throw;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<db::Connection> AbrirConClaveUsuario(const QString& ruta) {
+    bool agotados = false, tecleada = false;
+    try {
+        AperturaConClave a = AbrirPreguntando(ruta, agotados, tecleada);
+        EstablecerClaveBaseDatos(a.clave);
+        // A typed password is remembered, so the next start does not ask; without a keyring it
+        // is asked again next time.
+        if (tecleada) GuardarClaveLlavero(ruta, a.clave);
+        return std::move(a.conexion);
+    } catch (const ErrorPrograma&) {
+        if (agotados)
+            MostrarMensaje(QStringLiteral("La contraseña de la base de datos no es correcta. El programa se cerrará."));
+        throw;
+    }
+}
+
+bool ComprobarClaveInicio() {
+    const QString ruta = RutaFichero(DirectorioAplicacion(), QStringLiteral("VORN.MDB"));
+    if (!QFileInfo::exists(ruta)) return true;
+    try {
+        AbrirConClaveUsuario(ruta);
+    } catch (const ErrorPrograma& e) {
+        // Any other failure is for the upgrade and the opening to report, as always.
+        if (e.numero == db::kWrongPassword) return false;
+    }
+    return true;
+}
+
+bool BaseDatosConClavePorDefecto() { return ClaveBaseDatos() == ClavePorDefecto(); }
+
+void CambiarClaveBaseDatos(const QString& actual, const QString& nueva, bool& guardadaEnLlavero) {
+    const QString ruta = RutaBaseDatosAbierta();
+    const QString anterior = ClaveBaseDatos();
+    if (!BaseDatosConClavePorDefecto() && actual != anterior)
+        throw ErrorPrograma(db::kWrongPassword, kOrigen, QStringLiteral("La contraseña actual no es correcta."));
+    if (nueva == anterior)
+        throw ErrorPrograma(0, kOrigen, QStringLiteral("La contraseña nueva es igual a la actual."));
+    SinBaseDatosAbierta([&] {
+        try {
+            db::changeKey(ruta, anterior, nueva);
+        } catch (const ErrorPrograma& e) {
+            throw ErrorPrograma(e.numero, kOrigen,
+                                QStringLiteral("No se ha podido cambiar la contraseña (%1). La base de datos conserva "
+                                               "la contraseña anterior.")
+                                    .arg(e.descripcion));
+        }
+        EstablecerClaveBaseDatos(nueva);
+        guardadaEnLlavero = GuardarClaveLlavero(ruta, nueva);
+    });
+}
+
+QString CopiaSeguridadBaseDatos(const QString& carpeta) {
+    // A connection of its own: the copy never waits on, or disturbs, the program's.
+    auto cx = db::Connection::open(RutaBaseDatosAbierta(), ClaveBaseDatos());
+    return HacerCopiaSeguridad(*cx, ClaveBaseDatos(), carpeta);
+}
+
+QString RestaurarBaseDatos(const QString& rutaCopia) {
+    const QString ruta = RutaBaseDatosAbierta();
+    // The backup was taken with the password the file had then: the known ones, or the user's.
+    QString claveCopia;
+    bool agotados = false, tecleada = false;
+    try {
+        claveCopia = AbrirPreguntando(rutaCopia, agotados, tecleada).clave;
+    } catch (const ErrorPrograma& e) {
+        if (e.numero == db::kWrongPassword)
+            throw ErrorPrograma(e.numero, kOrigen,
+                                QStringLiteral("No se ha podido abrir la copia de seguridad: la contraseña no es "
+                                               "correcta. No se ha cambiado nada."));
+        throw ErrorPrograma(e.numero, kOrigen,
+                            QStringLiteral("La copia de seguridad está dañada o no es una base de datos del programa "
+                                           "(%1). No se ha cambiado nada.")
+                                .arg(e.descripcion));
+    }
+    return SinBaseDatosAbierta([&] { return RestaurarCopiaSeguridad(rutaCopia, claveCopia, ruta, ClaveBaseDatos()); });
 }

@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace db {
+class Connection;
+}
 
 // Opens "Vorn.mdb" of the directory (the application folder when none is given), makes that
 // directory the current one and creates the shared data objects. A missing file or an invalid
@@ -15,3 +20,32 @@ void CerrarBaseDatos();
 // The path without its last component and without the separator before it; both "\" and "/"
 // separate ("C:\Datos\Vorn.mdb" gives "C:\Datos", "/datos/Vorn.mdb" gives "/datos").
 QString DirectorioDeRuta(const QString& ruta);
+
+// How many times the user may type a password before the program gives up.
+constexpr int kIntentosClave = 3;
+
+// Opens a database file with the user's password: this run's, the default one, the keyring's, and
+// then asking the user up to three times. The password that opens it becomes this run's; a typed
+// one is remembered in the keyring. When the user cancels or fails three times, 3031 is thrown
+// (after three failures the user has been told the program ends).
+std::unique_ptr<db::Connection> AbrirConClaveUsuario(const QString& ruta);
+
+// At start-up, before the upgrade works on it: finds the password of "VORN.MDB" of the
+// application folder. False when the user could not give it; the program must end.
+bool ComprobarClaveInicio();
+
+// Re-encrypts the open database with a new password (`actual` is what the user typed as the
+// current one; ignored while the file has the default password). The database is closed meanwhile
+// and open again afterwards, with the new password or, on a failure, the old one. Throws
+// ErrorPrograma with the message for the user; `guardadaEnLlavero` says whether the keyring took it.
+void CambiarClaveBaseDatos(const QString& actual, const QString& nueva, bool& guardadaEnLlavero);
+
+// Whether the open database still has the installation's default password.
+bool BaseDatosConClavePorDefecto();
+
+// A consistent copy of the open database into the folder; returns its path.
+QString CopiaSeguridadBaseDatos(const QString& carpeta);
+
+// Replaces the open database by a backup (checked first; see RestaurarCopiaSeguridad) and opens
+// it again. Returns the path of the dated copy of the replaced file.
+QString RestaurarBaseDatos(const QString& rutaCopia);

@@ -3,7 +3,23 @@
 #include <QDir>
 #include <QSettings>
 
+namespace {
+
+QString& claveSesion() {
+    static QString clave;
+    return clave;
+}
+
+} // namespace
+
 QString ClaveBaseDatos() {
+    const QString& clave = claveSesion();
+    return clave.isEmpty() ? ClavePorDefecto() : clave;
+}
+
+void EstablecerClaveBaseDatos(const QString& clave) { claveSesion() = clave; }
+
+QString ClavePorDefecto() {
     // The installed files are protected with this value; a site may set its own in the settings.
     static const QString kPorDefecto = QStringLiteral("tornado42");
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tesmora"), QStringLiteral("Tesmora"));

@@ -5,12 +5,7 @@
 #include "GeneraDeclaracion.h"
 #include "GeneraExistencias.h"
 #include "GeneraProduccion.h"
-#include "data/Configuracion.h"
-#include "data/cClaseDatosDAO.h"
-#include "data/cDataAnual.h"
-#include "data/cDataComun.h"
-#include "data/cDataComunicaciones.h"
-#include "data/cDataDeclaracion.h"
+#include "app/clave/DatosLineaOrdenes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +23,7 @@ struct Peticion {
     QString carpeta;
     QString baseDatos;
     bool sinProductos = false;
+    ClaveOrden clave;
 };
 
 struct ErrorArgumentos {
@@ -39,6 +35,7 @@ Peticion leerArgumentos(const QStringList& args) {
     QStringList posicionales;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentos{*rechazo};
         auto valor = [&](const QString& opcion) -> QString {
             if (a.startsWith(opcion + QLatin1Char('=')))
                 return a.mid(opcion.size() + 1);
@@ -52,6 +49,8 @@ Peticion leerArgumentos(const QStringList& args) {
             p.baseDatos = valor(QStringLiteral("--base-datos"));
         else if (a == QLatin1String("--sin-productos"))
             p.sinProductos = true;
+        else if (a == QLatin1String(kOpcionClaveStdin))
+            p.clave.desdeEntrada = true;
         else if (a.startsWith(QLatin1String("--")))
             throw ErrorArgumentos{QStringLiteral("Opción desconocida: «%1».").arg(a)};
         else
@@ -76,32 +75,6 @@ Peticion leerArgumentos(const QStringList& args) {
         throw ErrorArgumentos{QStringLiteral("Falta la carpeta de destino (--carpeta CARPETA).")};
     return p;
 }
-
-// The shared data objects over the database, for the length of one run.
-class DatosAbiertos {
-public:
-    explicit DatosAbiertos(const QString& carpeta) {
-        const QString dir = QFileInfo(carpeta).absoluteFilePath();
-        auto cx = std::shared_ptr<db::Connection>(
-            db::Connection::open(RutaFichero(dir, QStringLiteral("Vorn.mdb")), ClaveBaseDatos()));
-        gDatos = std::make_unique<cClaseDatosDAO>();
-        gDatos->setConexion(cx);
-        gDatos->setDirectorio(dir);
-        gDataAnual = std::make_unique<cDataAnual>();
-        gDataComun = std::make_unique<cDataComun>();
-        gDataComunicaciones = std::make_unique<cDataComunicaciones>();
-        gDataDeclaracion = std::make_unique<cDataDeclaracion>();
-    }
-    ~DatosAbiertos() {
-        gDataAnual.reset();
-        gDataComun.reset();
-        gDataComunicaciones.reset();
-        gDataDeclaracion.reset();
-        gDatos.reset();
-    }
-    DatosAbiertos(const DatosAbiertos&) = delete;
-    DatosAbiertos& operator=(const DatosAbiertos&) = delete;
-};
 
 QString generar(const Peticion& p) {
     const QString carpeta = QFileInfo(p.carpeta).absoluteFilePath();
@@ -129,7 +102,7 @@ QString generar(const Peticion& p) {
 
 QString UsoGenerar() {
     return QStringLiteral("Uso: vorn generar TIPO NUMERO --carpeta CARPETA [--base-datos CARPETA_BD]\n"
-                          "                  [--sin-productos]\n"
+                          "                  [--sin-productos] [--clave-stdin]\n"
                           "\n"
                           "Escribe el fichero XML de envío de una entrada, sin abrir ninguna ventana, en\n"
                           "CARPETA con su nombre fijo, e imprime la ruta del fichero.\n"
@@ -142,8 +115,8 @@ QString UsoGenerar() {
                           "Opciones:\n"
                           "  --carpeta CARPETA        Carpeta donde se escribe el fichero; debe existir.\n"
                           "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
-                          "  --sin-productos          Genera la declaración anual sin productos envasados.\n"
-                          "  -h, --help               Muestra esta ayuda y termina.\n");
+                          "  --sin-productos          Genera la declaración anual sin productos envasados.\n") +
+           AyudaOpcionesClave() + QStringLiteral("  -h, --help               Muestra esta ayuda y termina.\n");
 }
 
 int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAplicacion, QTextStream& salida,
@@ -156,7 +129,7 @@ int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAp
         return 2;
     }
     try {
-        DatosAbiertos datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos);
+        DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
         salida << QDir::toNativeSeparators(generar(p)) << Qt::endl;
         return 0;
     } catch (const ErrorPrograma& e) {

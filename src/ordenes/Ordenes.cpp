@@ -1,6 +1,7 @@
 #include "Ordenes.h"
 
 #include "app/Globales.h"
+#include "app/clave/CopiaSeguridad.h"
 #include "export/LineaOrdenes.h"
 #include "reports/ImprimirLineaOrdenes.h"
 
@@ -12,28 +13,6 @@
 namespace {
 
 const QString kCarpetaAplicacion = QStringLiteral("--carpeta-aplicacion");
-
-const QString kUsoImprimir =
-    QStringLiteral("Uso: vorn imprimir TIPO NUMERO --pdf FICHERO [--base-datos CARPETA_BD]\n"
-                   "                   [--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]\n"
-                   "\n"
-                   "Guarda en un fichero PDF el impreso oficial de una entrada, sin abrir ninguna\n"
-                   "ventana, e imprime la ruta del fichero.\n"
-                   "\n"
-                   "TIPO    solicitud, declaracion, comunicacion, anual, existencias, produccion o\n"
-                   "        justificante.\n"
-                   "NUMERO  Número de la entrada: expediente de la solicitud, de la declaración o de\n"
-                   "        la declaración anual, número de la comunicación, de la declaración de\n"
-                   "        existencias o de producción, o número interno del justificante.\n"
-                   "        Los impresos del vino llevan el lugar y la fecha guardados.\n"
-                   "\n"
-                   "Opciones:\n"
-                   "  --pdf FICHERO            Fichero PDF que se escribe.\n"
-                   "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
-                   "  --delegacion PROVINCIA   Delegación provincial que figura en el impreso.\n"
-                   "  --lugar LUGAR            Lugar de la firma.\n"
-                   "  --fecha dd/mm/aaaa       Fecha de la firma.\n"
-                   "  -h, --help               Muestra esta ayuda y termina.\n");
 
 bool esAyuda(const QString& a) {
     return a == QLatin1String("-h") || a == QLatin1String("--help");
@@ -49,9 +28,15 @@ const std::vector<Orden>& Ordenes() {
              return EjecutarLineaOrdenes(argumentos, DirectorioAplicacion(), salida, errores);
          }},
         {QStringLiteral("imprimir"), QStringLiteral("Guarda en PDF el impreso oficial de una entrada."),
-         kUsoImprimir, true,
+         UsoImprimir(), true,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarImprimir(argumentos, DirectorioAplicacion(), salida, errores);
+         }},
+        {QStringLiteral("copia-seguridad"),
+         QStringLiteral("Guarda una copia de seguridad de la base de datos."), UsoCopiaSeguridad(),
+         false,
+         [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
+             return EjecutarCopiaSeguridad(argumentos, DirectorioAplicacion(), salida, errores);
          }},
     };
     return ordenes;

@@ -1,8 +1,7 @@
 #include "reports/ImprimirLineaOrdenes.h"
 
-#include "data/Configuracion.h"
+#include "app/clave/DatosLineaOrdenes.h"
 #include "data/cClaseDatosDAO.h"
-#include "data/cDataAnual.h"
 #include "data/cDataComun.h"
 #include "data/cDataComunicaciones.h"
 #include "data/cDataDeclaracion.h"
@@ -25,16 +24,12 @@
 
 namespace {
 
-const QString kUso = QStringLiteral(
-    "Uso: vorn imprimir solicitud|declaracion|comunicacion|anual|existencias|produccion|justificante NUMERO "
-    "--pdf FICHERO [--base-datos CARPETA_BD] "
-    "[--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]");
-
 struct Peticion {
     QString tipo;
     int32_t numero = 0;
     QString pdf, baseDatos, delegacion, lugar;
     QDate fecha = QDate::currentDate();
+    ClaveOrden clave;
 };
 
 struct ErrorArgumentos {
@@ -46,6 +41,11 @@ Peticion leerArgumentos(const QStringList& args) {
     QStringList posicionales;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentos{*rechazo};
+        if (a == QLatin1String(kOpcionClaveStdin)) {
+            p.clave.desdeEntrada = true;
+            continue;
+        }
         QString* destino = nullptr;
         QString fecha;
         for (const auto& [opcion, campo] : {std::pair{QStringLiteral("--pdf"), &p.pdf},
@@ -120,40 +120,19 @@ protected:
     void doShowProgramMessage(const QString& text) override { mensajes << text; }
 };
 
-// The shared data objects over the database, for the length of one run; and the interaction
-// service, put back as it was afterwards.
-class Sesion {
+// The interaction service of one run, put back as it was afterwards.
+class MensajesDeLaOrden {
 public:
-    Sesion(const QString& carpeta, MensajesRecogidos*& mensajes) {
+    MensajesDeLaOrden() {
         auto propios = std::make_unique<MensajesRecogidos>();
         mensajes = propios.get();
         anterior_ = ui::setInteraction(std::move(propios));
-        const QString dir = QFileInfo(carpeta).absoluteFilePath();
-        if (!QFileInfo(dir).isDir())
-            throw fallo(QStringLiteral("La carpeta de la base de datos «%1» no existe.").arg(QDir::toNativeSeparators(dir)));
-        auto cx = std::shared_ptr<db::Connection>(
-            db::Connection::open(RutaFichero(dir, QStringLiteral("Vorn.mdb")), ClaveBaseDatos()));
-        gDatos = std::make_unique<cClaseDatosDAO>();
-        gDatos->setConexion(cx);
-        gDatos->setDirectorio(dir);
-        gDataAnual = std::make_unique<cDataAnual>();
-        gDataComun = std::make_unique<cDataComun>();
-        gDataComunicaciones = std::make_unique<cDataComunicaciones>();
-        gDataDeclaracion = std::make_unique<cDataDeclaracion>();
     }
-    ~Sesion() {
-        gDataAnual.reset();
-        gDataComun.reset();
-        gDataComunicaciones.reset();
-        gDataDeclaracion.reset();
-        gDatos.reset();
-        if (anterior_)
-            ui::setInteraction(std::move(anterior_));
-        else
-            ui::setInteraction(nullptr);
-    }
-    Sesion(const Sesion&) = delete;
-    Sesion& operator=(const Sesion&) = delete;
+    ~MensajesDeLaOrden() { ui::setInteraction(std::move(anterior_)); }
+    MensajesDeLaOrden(const MensajesDeLaOrden&) = delete;
+    MensajesDeLaOrden& operator=(const MensajesDeLaOrden&) = delete;
+
+    MensajesRecogidos* mensajes = nullptr;
 
 private:
     std::unique_ptr<ui::UserInteraction> anterior_;
@@ -240,6 +219,30 @@ report::Document documentoDe(const Peticion& p) {
 
 } // namespace
 
+QString UsoImprimir() {
+    return QStringLiteral("Uso: vorn imprimir TIPO NUMERO --pdf FICHERO [--base-datos CARPETA_BD]\n"
+                          "                   [--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]\n"
+                          "                   [--clave-stdin]\n"
+                          "\n"
+                          "Guarda en un fichero PDF el impreso oficial de una entrada, sin abrir ninguna\n"
+                          "ventana, e imprime la ruta del fichero.\n"
+                          "\n"
+                          "TIPO    solicitud, declaracion, comunicacion, anual, existencias, produccion o\n"
+                          "        justificante.\n"
+                          "NUMERO  Número de la entrada: expediente de la solicitud, de la declaración o de\n"
+                          "        la declaración anual, número de la comunicación, de la declaración de\n"
+                          "        existencias o de producción, o número interno del justificante.\n"
+                          "        Los impresos del vino llevan el lugar y la fecha guardados.\n"
+                          "\n"
+                          "Opciones:\n"
+                          "  --pdf FICHERO            Fichero PDF que se escribe.\n"
+                          "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
+                          "  --delegacion PROVINCIA   Delegación provincial que figura en el impreso.\n"
+                          "  --lugar LUGAR            Lugar de la firma.\n"
+                          "  --fecha dd/mm/aaaa       Fecha de la firma.\n") +
+           AyudaOpcionesClave() + QStringLiteral("  -h, --help               Muestra esta ayuda y termina.\n");
+}
+
 bool EsOrdenImprimir(const QStringList& argumentos) {
     return argumentos.size() > 1 && argumentos[1] == QLatin1String("imprimir");
 }
@@ -250,15 +253,16 @@ int EjecutarImprimir(const QStringList& argumentos, const QString& carpetaAplica
     try {
         p = leerArgumentos(argumentos);
     } catch (const ErrorArgumentos& e) {
-        errores << e.mensaje << Qt::endl << kUso << Qt::endl;
+        errores << e.mensaje << Qt::endl << UsoImprimir() << Qt::flush;
         return 2;
     }
     try {
         const QString pdf = QFileInfo(p.pdf).absoluteFilePath();
         if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir())
             throw fallo(QStringLiteral("La carpeta del fichero «%1» no existe.").arg(QDir::toNativeSeparators(pdf)));
-        MensajesRecogidos* mensajes = nullptr;
-        Sesion sesion(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, mensajes);
+        MensajesDeLaOrden recogidos;
+        MensajesRecogidos* mensajes = recogidos.mensajes;
+        DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
         const report::Document documento = documentoDe(p);
         if (!mensajes->mensajes.isEmpty())
             throw fallo(mensajes->mensajes.join(QLatin1Char('\n')));

@@ -8,6 +8,10 @@ class QTextStream;
 // The command line that writes a register printed form as a PDF file without opening a window:
 //   vorn imprimir solicitud|declaracion|comunicacion|anual|existencias|produccion|justificante NUMERO --pdf FICHERO
 //        [--base-datos CARPETA_BD] [--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]
+//        [--clave-stdin]
+
+// Its help, "vorn imprimir --help".
+QString UsoImprimir();
 
 // Whether the program's arguments (the program's name first) ask for it.
 bool EsOrdenImprimir(const QStringList& argumentos);

@@ -3,6 +3,7 @@
 #include "common/MostrarMensaje.h"
 #include "app/frmTrabajando.h"
 #include "data/Configuracion.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/ui/UserInteraction.h"
@@ -170,6 +171,7 @@ bool cMigracion::EjecutarMigracion() {
         kTitulo, ui::Buttons::YesNo, ui::Icon::Question);
     if (r != ui::Answer::Yes) {
         copiarFichero(nuevaBD, temporal);
+        tomarClaveUsuario(temporal);
         reemplazarBaseDatos(temporal);
         vaciarMarca();
         return true;
@@ -203,7 +205,14 @@ bool cMigracion::EjecutarMigracion() {
     }
 }
 
+// The new database comes with the installation's password; it takes the user's before any of the
+// user's data is written into it. An interruption leaves only the working copy, never "VORN.MDB".
+void cMigracion::tomarClaveUsuario(const QString& copia) const {
+    if (ClaveBaseDatos() != ClavePorDefecto()) db::changeKey(copia, ClavePorDefecto(), ClaveBaseDatos());
+}
+
 void cMigracion::copiarDatos() {
+    tomarClaveUsuario(ruta(QStringLiteral("VORN_TMP.MDB")));
     const QString clave = ClaveBaseDatos();
     auto cx = db::Connection::open(ruta(QStringLiteral("VORN_TMP.MDB")), clave);
     {

@@ -38,6 +38,7 @@ private:
     QString ruta(const QString& nombre) const;
     void copiarFichero(const QString& origen, const QString& destino) const;
     void reemplazarBaseDatos(const QString& nueva) const;
+    void tomarClaveUsuario(const QString& copia) const;
     void vaciarMarca() const;
     void avanzar(int valor);
     void copiarDatos();

@@ -2,6 +2,7 @@
 #include "app/Globales.h"
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
+#include "platform/keyring/Keyring.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
 #include "platform/ui/testing/ModalDriver.h"
@@ -54,6 +55,7 @@ protected:
     QTemporaryDir app;
     QString directorioPrevio;
     ui::ScopedFakeInteraction fake;
+    keyring::ScopedMemoryKeyring llavero;
 };
 
 } // namespace
@@ -104,8 +106,6 @@ TEST_F(BaseDatosTest, OtherOpenFailuresBeepAndLeaveNothingOpen) {
         const char* caso;
         std::function<void(const QString&)> preparar;
     } casos[] = {
-        {"contraseña distinta", [](const QString& r) { crearBD(r, QStringLiteral("otra-clave")); }},
-        {"fichero dañado", [](const QString& r) { escribir(r, QByteArray(4096, '\x5a')); }},
         {"no es una base de datos", [](const QString& r) { escribir(r, "Esto no es una base de datos.\n"); }},
     };
     for (const auto& c : casos) {
@@ -123,6 +123,37 @@ TEST_F(BaseDatosTest, OtherOpenFailuresBeepAndLeaveNothingOpen) {
         EXPECT_EQ(fake->count(Kind::Beep), 1);
         EXPECT_EQ(fake->records().size(), 1u) << "nothing but the beep";
         EXPECT_TRUE(gMostrarPrincipal);
+    }
+}
+
+// An encrypted file looks like noise: another password and a damaged file cannot be told apart,
+// so both ask for the password. Cancelling leaves nothing open and no main window.
+TEST_F(BaseDatosTest, FileNoKnownPasswordOpensIsAskedForAndCancellingOpensNothing) {
+    const struct {
+        const char* caso;
+        std::function<void(const QString&)> preparar;
+    } casos[] = {
+        {"contraseña distinta", [](const QString& r) { crearBD(r, QStringLiteral("otra-clave")); }},
+        {"fichero dañado", [](const QString& r) { escribir(r, QByteArray(4096, '\x5a')); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(enApp("Vorn.mdb"));
+        c.preparar(enApp("Vorn.mdb"));
+        gMostrarPrincipal = true;
+        fake->clearRecords();
+        ModalDriver driver;
+        driver.expect({}, ModalDriver::Finish::Reject);
+
+        AbrirBaseDatos();
+
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        ASSERT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(driver.seen()[0].windowTitle, "Contraseña de la base de datos");
+        EXPECT_FALSE(gBD);
+        EXPECT_FALSE(gDatos);
+        EXPECT_TRUE(fake->records().empty());
+        EXPECT_FALSE(gMostrarPrincipal);
     }
 }
 

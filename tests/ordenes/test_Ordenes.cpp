@@ -296,10 +296,16 @@ TEST(LineaOrdenesPrograma, TheCompletionOffersWhatTheHelpLists) {
                                                                                 << "-V"));
     for (const Orden& o : Ordenes()) {
         SCOPED_TRACE(o.nombre.toStdString());
+        const QStringList opciones =
+            ordenado(opcionesSinopsis(o.uso).filter(QRegularExpression("^--(?!carpeta-aplicacion)")) << "--help");
+        if (tipos(o.uso).isEmpty()) {
+            // A command whose argument is a folder.
+            EXPECT_EQ(completar({"vorn", o.nombre, "sha"}), QStringList({"share"}));
+            EXPECT_EQ(completar({"vorn", o.nombre, "share", "--"}), opciones);
+            continue;
+        }
         EXPECT_EQ(completar({"vorn", o.nombre, ""}), ordenado(tipos(o.uso)));
-        EXPECT_EQ(completar({"vorn", o.nombre, tipos(o.uso).front(), "1", "--"}),
-                  ordenado(opcionesSinopsis(o.uso).filter(QRegularExpression("^--(?!carpeta-aplicacion)"))
-                           << "--help"));
+        EXPECT_EQ(completar({"vorn", o.nombre, tipos(o.uso).front(), "1", "--"}), opciones);
         EXPECT_EQ(completar({"vorn", o.nombre, tipos(o.uso).front(), "1", ""}), QStringList());
     }
     EXPECT_EQ(completar({"vorn", "generar", "anual", "5", "--carpeta", "sha"}), QStringList({"share"}));

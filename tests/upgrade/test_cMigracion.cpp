@@ -1,5 +1,6 @@
 #include "data/Configuracion.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
 #include "upgrade/cMigracion.h"
@@ -353,3 +354,31 @@ TEST(Migracion, VersionTexts) {
 }
 
 } // namespace
+
+// With a password of the user's own, the upgraded database has it from the start (the new one
+// from the installation never holds user data under the default password), and the old one
+// keeps it too.
+TEST_F(MigracionTest, FileWithItsOwnPasswordIsUpgradedUnderThatPassword) {
+    const QString propia = QStringLiteral("propia de la empresa");
+    baseAntigua();
+    db::changeKey(ruta("Vorn.mdb"), ClaveBaseDatos(), propia);
+    EstablecerClaveBaseDatos(propia);
+    struct Restaurar {
+        ~Restaurar() { EstablecerClaveBaseDatos({}); }
+    } restaurar;
+    for (const ui::Answer respuesta : {ui::Answer::Yes, ui::Answer::No}) {
+        if (respuesta == ui::Answer::No) {
+            marca("3.6\r\n");
+            QFile::remove(ruta("VORN_OLD.MDB"));
+        }
+        fake->expectQuestion(kPregunta, respuesta);
+        ASSERT_TRUE(cMigracion(dir.path()).EjecutarMigracion()) << fake->texts(Kind::Message).join('\n').toStdString();
+        for (const char* n : {"Vorn.mdb", "VORN_OLD.MDB"}) {
+            EXPECT_NO_THROW(db::checkDatabase(ruta(n), propia)) << n;
+            EXPECT_THROW(db::Connection::open(ruta(n), ClavePorDefecto()), ErrorPrograma) << n;
+        }
+        EXPECT_EQ(valor("Vorn.mdb", "SELECT count(*) FROM VORN_INDUSTRIAS"), respuesta == ui::Answer::Yes ? "2" : "0");
+    }
+    EXPECT_FALSE(QFileInfo::exists(ruta("VORN_TMP.MDB")));
+    EXPECT_NO_THROW(db::checkDatabase(ruta("VORN_NEW.MDB"), ClavePorDefecto()));
+}

@@ -1,6 +1,7 @@
 #include "app/shell/ComandosPrograma.h"
 
 #include "app/ComandosMenu.h"
+#include "app/clave/frmClaveBaseDatos.h"
 #include "app/frmAcercaDe.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
@@ -37,6 +38,9 @@ void RegistrarComandosPrograma() {
     ComandosMenu::Registrar("ID_DeclaraciónAnual", [] { frmGeneraAnual::Abrir(mdiPrincipal::actual()); });
 
     ComandosMenu::Registrar("ID_Importardatosmaestros", [] { frmImportacion::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_ClaveBaseDatos", [] { frmClaveBaseDatos::Abrir(mdiPrincipal::actual()); });
+    ComandosMenu::Registrar("ID_CopiaSeguridad", [] { HacerCopiaSeguridadMenu(); });
+    ComandosMenu::Registrar("ID_RestaurarCopia", [] { RestaurarCopiaMenu(); });
     ComandosMenu::Registrar("ID_Acercade", [] { frmAcercaDe::Abrir(mdiPrincipal::actual()); });
 
     // The wine-sector forms built so far.

@@ -90,6 +90,8 @@ void Main() {
             TerminarAplicacion();
             return;
         }
+        // The upgrade opens the working file: its password must be known first.
+        if (!ComprobarClaveInicio()) return;
         {
             cMigracion migracion(DirectorioAplicacion());
             if (!migracion.EjecutarMigracion()) return;

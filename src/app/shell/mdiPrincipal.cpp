@@ -99,6 +99,9 @@ void mdiPrincipal::CrearMenu() {
     QMenu* herramientas = Titulo(QStringLiteral("&Herramientas"), QStringLiteral("mnuHerramientas"));
     Herramienta(herramientas, QStringLiteral("&Importar actualización de datos básicos"),
                 QStringLiteral("ID_Importardatosmaestros"));
+    Herramienta(herramientas, QStringLiteral("Contraseña de la base de datos…"), QStringLiteral("ID_ClaveBaseDatos"));
+    Herramienta(herramientas, QStringLiteral("Copia de seguridad…"), QStringLiteral("ID_CopiaSeguridad"));
+    Herramienta(herramientas, QStringLiteral("Restaurar copia…"), QStringLiteral("ID_RestaurarCopia"));
 
     QMenu* ayuda = Titulo(QStringLiteral("&Ayuda"), QStringLiteral("mnuAyuda"));
     Herramienta(ayuda, QStringLiteral("&Contenido"), QStringLiteral("ID_Contenido"));

@@ -6,6 +6,7 @@
 #include "app/shell/mdiPrincipal.h"
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
+#include "platform/keyring/Keyring.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
 #include "platform/ui/testing/ModalDriver.h"
@@ -75,6 +76,7 @@ protected:
     QString directorioPrevio;
     FuentePantalla fuentePrevia;
     ui::ScopedFakeInteraction fake;
+    keyring::ScopedMemoryKeyring llavero;
 };
 
 } // namespace
@@ -239,10 +241,8 @@ TEST_F(MainTest, MissingDatabaseThenCancelledDialogEndsWithoutMainWindow) {
 
 TEST_F(MainTest, UnreadableDatabaseStillShowsTheMainWindowOverNothing) {
     escribir(ruta("VERSION.TXT"), "");
-    {
-        auto cx = db::Connection::open(ruta("Vorn.mdb"), QStringLiteral("no-es-la-clave"), true);
-        cx->executeNative("CREATE TABLE T (A INTEGER)");
-    }
+    // Not a database at all; a file no known password opens is asked for instead.
+    escribir(ruta("Vorn.mdb"), "Esto no es una base de datos.\n");
     ModalDriver driver;
 
     Main();

@@ -137,6 +137,9 @@ TEST_F(PrincipalTest, MenuBarHasEveryCaptionAndKeyInOrder) {
         "  Declaración Producción de Mosto y Vino = ID_FicheroProduccion",
         "&Herramientas",
         "  &Importar actualización de datos básicos = ID_Importardatosmaestros",
+        "  Contraseña de la base de datos… = ID_ClaveBaseDatos",
+        "  Copia de seguridad… = ID_CopiaSeguridad",
+        "  Restaurar copia… = ID_RestaurarCopia",
         "&Ayuda",
         "  &Contenido = ID_Contenido",
         "  &Acerca de ... = ID_Acercade",
@@ -148,7 +151,7 @@ TEST_F(PrincipalTest, MenuBarHasEveryCaptionAndKeyInOrder) {
 
 TEST_F(PrincipalTest, EveryToolRunsTheCommandOfItsOwnKey) {
     const QList<QAction*> lista = herramientas();
-    ASSERT_EQ(lista.size(), 22);
+    ASSERT_EQ(lista.size(), 25);
     QStringList ejecutados, claves;
     std::vector<std::pair<QString, ComandosMenu::Accion>> previas;
     for (QAction* a : lista) {

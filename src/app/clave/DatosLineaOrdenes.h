@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// How the commands ("vorn generar", "vorn imprimir", "vorn copia-seguridad") open the database:
+// "Vorn.mdb" of a folder, with the default password, the keyring's, the variable VORN_CLAVE or,
+// with --clave-stdin, the first line of standard input. Never from an argument: it would show in
+// the list of running processes.
+
+inline constexpr const char* kOpcionClaveStdin = "--clave-stdin";
+
+struct ClaveOrden {
+    bool desdeEntrada = false; // --clave-stdin
+    // Reads the first line of standard input unless set (tests).
+    std::function<QString()> leerEntrada;
+};
+
+// The message that refuses an argument carrying a password ("--clave X", "--clave=X"), or nothing.
+std::optional<QString> RechazoClaveEnArgumento(const QString& argumento);
+
+// The options' help lines shared by the commands.
+QString AyudaOpcionesClave();
+
+// The shared data objects over an open database (gDatos and the four query services), and their
+// release; the program and the commands make them the same way.
+void CrearObjetosDatos(std::shared_ptr<db::Connection> conexion, const QString& directorio);
+void LiberarObjetosDatos();
+
+// The database and the shared data objects over it for the length of one command; its password is
+// this run's meanwhile. Throws ErrorPrograma with the message for the user when it cannot open.
+class DatosLineaOrdenes {
+public:
+    DatosLineaOrdenes(const QString& carpeta, const ClaveOrden& clave);
+    ~DatosLineaOrdenes();
+    DatosLineaOrdenes(const DatosLineaOrdenes&) = delete;
+    DatosLineaOrdenes& operator=(const DatosLineaOrdenes&) = delete;
+
+    db::Connection& conexion() const { return *conexion_; }
+
+private:
+    std::shared_ptr<db::Connection> conexion_;
+};
