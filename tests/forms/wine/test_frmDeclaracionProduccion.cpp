@@ -8,6 +8,7 @@
 #include "forms/wine/frmDeclaracionProduccionRejillas.h"
 #include "forms/wine/frmDetalleCuadroB.h"
 #include "forms/wine/frmDetalleCuadroE.h"
+#include "forms/wine/frmJustificantes.h"
 #include "platform/ui/testing/ModalDriver.h"
 
 #include <QDateEdit>
@@ -293,6 +294,77 @@ TEST_F(ProduccionTest, ReceiptsUsedOnTheDeclarationAreKeptOutOfTheChooser) {
     }
     EXPECT_EQ(llamadas.size(), 2u);
     f.LimpiarModificado();
+}
+
+// The whole road with the real receipts list: a new Anexo III line chooses an available receipt
+// there, the declaration is saved, and the receipt is then listed as used and offered no more.
+TEST_F(ProduccionTest, ALineChoosesAReceiptFromTheReceiptsListAndItIsThenUsed) {
+    sql("INSERT INTO VORND_DECL_PROD_3B VALUES (4, 2030, 5004, 'B12345674', 2, '30', 6, 921, 70, "
+        "'2030-10-05 00:00:00', 'Llano', 9);");
+    const auto usados = [&] {
+        frmJustificantes j;
+        j.setTipoJustificanteMostrar(1);
+        j.show();
+        return claves(j.ListaEntradas(), "id_secreferencia");
+    };
+    ASSERT_FALSE(usados().contains("4"));
+    completarLineas();
+
+    frmDeclaracionProduccion f(nullptr, &frmJustificantes::Elegir);
+    f.show();
+    tabs(f)->setCurrentIndex(4);
+    f.cboMaestroIIIA->setCurrentIndex(f.cboMaestroIIIA->findData(913));
+    QStringList ofrecidos;
+    {
+        ModalDriver d;
+        d.expect(
+             [](QWidget* w) {
+                 auto* l = qobject_cast<frmDetalleCuadroB*>(w);
+                 if (!l) throw std::runtime_error("not the line dialog");
+                 l->cboTipoVinedo->setCurrentIndex(l->cboTipoVinedo->findData(921));
+                 emit l->cboTipoVinedo->activated(l->cboTipoVinedo->currentIndex());
+                 l->opJustificante->click();
+                 l->NU_HLTINTO->setText("35");
+                 l->btnJustificantes->click(); // the receipts list, below
+                 l->btnAceptar->click();
+             },
+             ModalDriver::Finish::Leave)
+            .expect(
+                [&](QWidget* w) {
+                    auto* j = qobject_cast<frmJustificantes*>(w);
+                    if (!j) throw std::runtime_error("not the receipts list");
+                    ofrecidos = claves(j->ListaEntradas(), "id_secreferencia");
+                    irA(j->ListaEntradas(), "id_secreferencia", "4");
+                    emit j->ListaEntradas()->doubleClicked(j->ListaEntradas()->currentIndex());
+                },
+                ModalDriver::Finish::Leave);
+        f.btnNuevoProd->click();
+        ASSERT_FALSE(d.failed()) << d.failureText();
+    }
+    EXPECT_EQ(ofrecidos, QStringList{"4"});
+    const int fila = filaDe(f, colB::Referencia, "5004");
+    ASSERT_GT(fila, 0) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(grid(f, kCuadroB)->TextMatrix(fila, colB::IdSecReferencia), "4");
+    herramienta(&f, "ID_Guardar");
+    EXPECT_FALSE(habilitada(&f, "ID_Guardar")) << mensajes().join("\n").toStdString();
+
+    EXPECT_TRUE(usados().contains("4"));
+    // Nothing of 2030 is left to offer to the next line.
+    fake->clearRecords();
+    {
+        ModalDriver d;
+        d.expect(
+            [](QWidget* w) {
+                auto* l = qobject_cast<frmDetalleCuadroB*>(w);
+                l->opJustificante->click();
+                l->btnJustificantes->click();
+                l->btnSalir->click();
+            },
+            ModalDriver::Finish::Leave);
+        f.btnNuevoProd->click();
+        ASSERT_FALSE(d.failed()) << d.failureText();
+    }
+    EXPECT_EQ(mensajes(), QStringList{"No hay justificantes disponibles para la campaña 2030"});
 }
 
 TEST_F(ProduccionTest, NewDeclarationRoundTrip) {
