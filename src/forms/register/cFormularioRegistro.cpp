@@ -93,7 +93,7 @@ void VestirHerramienta(QAction* accion, const QStyle* estilo) {
 } // namespace
 
 void cFormularioRegistro::CrearHerramientas(QVBoxLayout* principal,
-                                            std::initializer_list<DefinicionHerramienta> herramientas) {
+                                            const QList<DefinicionHerramienta>& herramientas) {
     menu_ = new QMenuBar(this);
     menu_->setObjectName(QStringLiteral("mnuFormulario"));
     barra_ = new QToolBar(this);
@@ -102,6 +102,36 @@ void cFormularioRegistro::CrearHerramientas(QVBoxLayout* principal,
     for (const DefinicionHerramienta& d : herramientas) AgregarHerramienta(d);
     principal->insertWidget(0, barra_);
     principal->setMenuBar(menu_);
+}
+
+QList<cFormularioRegistro::DefinicionHerramienta> cFormularioRegistro::HerramientasEntrada(const QString& ayudaCopia) {
+    QList<DefinicionHerramienta> h{
+        {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
+        {"ID_Guardar", "&Guardar", "&Archivo", {}},
+        {"ID_Buscar", "Buscar", "&Archivo", {}},
+        {"ID_Imprimir", "Im&primir", "&Archivo", {}},
+        {"ID_Salir", "&Salir", "&Archivo", {}},
+        {"ID_Borrar", "Borrar", "&Edición", {}},
+    };
+    if (!ayudaCopia.isEmpty()) h.append({"id_copia", "copia", {}, ayudaCopia});
+    return h;
+}
+
+void cFormularioRegistro::PrepararListaEntradas(ui::ListGrid* lista, const ColumnasEntrada& c,
+                                                const QList<ui::GridColumn>& mas) {
+    const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+    QList<ui::GridColumn> columnas{
+        {.key = c.numero, .caption = QStringLiteral("Nº Entrada"), .width = 80, .alignment = derecha},
+        {.key = c.cif, .caption = QStringLiteral("C.I.F. Industria"), .width = 110},
+        {.key = c.nombre, .caption = QStringLiteral("Nombre Industria"), .width = c.anchoNombre},
+    };
+    columnas.append(mas);
+    lista->setColumns(columnas);
+    VigilarLista(lista, c.numero);
+    connect(lista->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previa) {
+                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaListaCambiada(previa); });
+            });
 }
 
 QAction* cFormularioRegistro::AgregarHerramienta(const DefinicionHerramienta& d) {

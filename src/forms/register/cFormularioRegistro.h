@@ -3,14 +3,15 @@
 #include "platform/db/ErrorPrograma.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Valor.h"
+#include "platform/ui/ValueTableModel.h"
 
 #include <QColor>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 
 class QAction;
 class QLineEdit;
@@ -83,7 +84,24 @@ protected:
     };
     // Builds the menu bar and toolbar (SSActiveToolBars1) at the top of `principal`; each tool's
     // trigger goes to Comando(clave), guarded so no error leaves the slot.
-    void CrearHerramientas(QVBoxLayout* principal, std::initializer_list<DefinicionHerramienta> herramientas);
+    void CrearHerramientas(QVBoxLayout* principal, const QList<DefinicionHerramienta>& herramientas);
+    // The tools of an entry form in their order (new, save, search, print, exit, delete); a
+    // non-empty `ayudaCopia` adds the copy tool with that tip.
+    static QList<DefinicionHerramienta> HerramientasEntrada(const QString& ayudaCopia = {});
+
+    // The keys of the list columns every entry form starts with.
+    struct ColumnasEntrada {
+        QString numero; // "Nº Entrada", also the key column of the list
+        QString cif;    // "C.I.F. Industria"
+        QString nombre; // "Nombre Industria"
+        int anchoNombre = 320;
+    };
+    // Sets the list grid's columns (the three shared ones, then `mas`), follows it by the entry
+    // number (VigilarLista) and sends the rows the user makes current to FilaListaCambiada.
+    void PrepararListaEntradas(ui::ListGrid* lista, const ColumnasEntrada& columnas,
+                               const QList<ui::GridColumn>& mas = {});
+    // A row of the list became current; `previa` is the row that was.
+    virtual void FilaListaCambiada(const QModelIndex& /*previa*/) {}
     // One more tool after those CrearHerramientas built, on the button bar and in its menu (made
     // when new), with the theme's icon and usual key; its trigger goes to Comando(clave) as well.
     QAction* AgregarHerramienta(const DefinicionHerramienta& d);

@@ -28,19 +28,9 @@ frmAnual::frmAnual(QWidget* parent) : cFormularioRegistro(parent), ui_(new Ui::f
     setAttribute(Qt::WA_DeleteOnClose, false);
     RegistrarLlamador(QStringLiteral("Anual"));
     RegistrarFormulario(this);
-    CrearHerramientas(qobject_cast<QVBoxLayout*>(layout()), {
-                                                                {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
-                                                                {"ID_Guardar", "&Guardar", "&Archivo", {}},
-                                                                {"ID_Buscar", "Buscar", "&Archivo", {}},
-                                                                {"ID_Imprimir", "Im&primir", "&Archivo", {}},
-                                                                {"ID_Salir", "&Salir", "&Archivo", {}},
-                                                                {"ID_Borrar", "Borrar", "&Edición", {}},
-                                                            });
-    ui_->GridEX1->setColumns({
-        {.key = "CI_EXPEDIENTE", .caption = "Nº Entrada", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "T_CIFNIF", .caption = "C.I.F. Industria", .width = 110},
-        {.key = "T_NOMBRE", .caption = "Nombre Industria", .width = 320},
-    });
+    CrearHerramientas(qobject_cast<QVBoxLayout*>(layout()), HerramientasEntrada());
+    PrepararListaEntradas(ui_->GridEX1, {.numero = QStringLiteral("CI_EXPEDIENTE"), .cif = QStringLiteral("T_CIFNIF"),
+                                         .nombre = QStringLiteral("T_NOMBRE")});
 
     PrepararIndustria();
     PrepararDeclarante();
@@ -49,11 +39,6 @@ frmAnual::frmAnual(QWidget* parent) : cFormularioRegistro(parent), ui_(new Ui::f
 
     VigilarCambios(this);
     VigilarPestanas(ui_->vsIndexTab1);
-    VigilarLista(ui_->GridEX1, QStringLiteral("CI_EXPEDIENTE"));
-    connect(ui_->GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex& previa) {
-                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
-            });
     Form_Load();
 }
 
@@ -129,7 +114,7 @@ void frmAnual::HabilitarHerramientasLista(bool si) {
     for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
 }
 
-void frmAnual::FilaCambiada(const QModelIndex& previa) {
+void frmAnual::FilaListaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
     if (AceptarCambioDeFila(previa)) CargarFilaActual();
 }

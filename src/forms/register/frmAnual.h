@@ -60,7 +60,7 @@ private:
     void CargarListaAnual();
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
-    void FilaCambiada(const QModelIndex& previa);
+    void FilaListaCambiada(const QModelIndex& previa) override;
     void CargarFilaActual();
 
     void ID_InsertarNuevo();

@@ -49,15 +49,7 @@ frmComunicaciones::frmComunicaciones(QWidget* parent) : cFormularioRegistro(pare
     resize(900, 640);
 
     auto* principal = new QVBoxLayout(this);
-    CrearHerramientas(principal, {
-                                     {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
-                                     {"ID_Guardar", "&Guardar", "&Archivo", {}},
-                                     {"ID_Buscar", "Buscar", "&Archivo", {}},
-                                     {"ID_Imprimir", "Im&primir", "&Archivo", {}},
-                                     {"ID_Salir", "&Salir", "&Archivo", {}},
-                                     {"ID_Borrar", "Borrar", "&Edición", {}},
-                                     {"id_copia", "copia", {}, "Copia la comunicación seleccionada"},
-                                 });
+    CrearHerramientas(principal, HerramientasEntrada(QStringLiteral("Copia la comunicación seleccionada")));
 
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
@@ -67,11 +59,8 @@ frmComunicaciones::frmComunicaciones(QWidget* parent) : cFormularioRegistro(pare
     auto* l0 = new QVBoxLayout(paginaLista);
     GridEX1 = new ui::ListGrid(paginaLista);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
-    GridEX1->setColumns({
-        {.key = "ID_COMUNICACION", .caption = "Nº Entrada", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "TX_CIFNIF", .caption = "C.I.F. Industria", .width = 110},
-        {.key = "TX_NOMBRE", .caption = "Nombre Industria", .width = 420},
-    });
+    PrepararListaEntradas(GridEX1, {.numero = QStringLiteral("ID_COMUNICACION"), .cif = QStringLiteral("TX_CIFNIF"),
+                                    .nombre = QStringLiteral("TX_NOMBRE"), .anchoNombre = 420});
     l0->addWidget(GridEX1);
     vsIndexTab1->addTab(paginaLista, QStringLiteral("&Industria"));
 
@@ -84,11 +73,6 @@ frmComunicaciones::frmComunicaciones(QWidget* parent) : cFormularioRegistro(pare
 
     VigilarCambios(this);
     VigilarPestanas(vsIndexTab1);
-    VigilarLista(GridEX1, QStringLiteral("ID_COMUNICACION"));
-    connect(GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex& previa) {
-                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
-            });
 
     Form_Load();
 }
@@ -187,17 +171,9 @@ double frmComunicaciones::ComunicacionDeLista() const {
     return ValorColumnaRejilla(GridEX1, QStringLiteral("ID_COMUNICACION")).toDouble();
 }
 
-void frmComunicaciones::FilaCambiada(const QModelIndex& previa) {
+void frmComunicaciones::FilaListaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || GridEX1->currentRow() < 0) return;
-    if (Modificado()) {
-        const Valor destino = ValorColumnaRejilla(GridEX1, QStringLiteral("ID_COMUNICACION"));
-        if (!OfrecerGuardarCambios()) {
-            const QSignalBlocker bloqueo(GridEX1->selectionModel());
-            GridEX1->setCurrentIndex(previa);
-            return;
-        }
-        SeleccionarEnLista(destino);
-    }
+    if (!AceptarCambioDeFila(previa)) return;
     ActualizaCampos(ComunicacionDeLista());
     iRow = FilaMostradaLista();
     HabilitarHerramientasLista(true);

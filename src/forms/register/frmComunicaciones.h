@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QModelIndex;
@@ -71,7 +72,7 @@ private:
     void LlenarCombos();
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
-    void FilaCambiada(const QModelIndex& previa);
+    void FilaListaCambiada(const QModelIndex& previa) override;
     double ComunicacionDeLista() const;
     // Dirty state and the tools that follow from it: Borrar only for a stored communication.
     void ActualizarBorrar();
@@ -129,6 +130,18 @@ private:
     // Address block shared by the industry and notification frames: street type, street and
     // the other eight fields, named after their columns with `sufijo`.
     QWidget* CrearDomicilio(QWidget* padre, const QString& sufijo, QComboBox*& tipoVia);
+    // The captions and names of one contact block: province, municipality, postal code, phone,
+    // fax and e-mail.
+    struct BloqueContacto {
+        QString sufijo; // after CD_PROVINCIA, CD_MUNICIPIO, NU_POSTAL, TX_TELEFONO and TX_FAX
+        QString provincia, municipio, postal, telefono, fax;
+        QString correo; // the e-mail field's name
+        bool sinMunicipio; // LlenarMunicipios leaves the municipality unchosen
+    };
+    // Builds that block on `g` from row `fila` (province and municipality, then postal code and
+    // phone, then fax and e-mail); choosing a province lists its municipalities.
+    void CrearContacto(QWidget* marco, QGridLayout* g, int fila, const BloqueContacto& b, QComboBox*& provincia,
+                       QComboBox*& municipio, ui::FormattedLineEdit*& postal);
     void CargarDomicilio(const QString& sufijo, QComboBox* tipoVia);
     void GuardarDomicilio(const QString& sufijo, QComboBox* tipoVia);
     // The combo's province code (0 when none) and the municipality chosen in that province.

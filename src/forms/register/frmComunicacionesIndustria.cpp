@@ -59,6 +59,39 @@ QWidget* frmComunicaciones::CrearDomicilio(QWidget* padre, const QString& sufijo
     return w;
 }
 
+void frmComunicaciones::CrearContacto(QWidget* marco, QGridLayout* g, int fila, const BloqueContacto& b,
+                                      QComboBox*& provincia, QComboBox*& municipio, ui::FormattedLineEdit*& postal) {
+    auto etiqueta = [&](const QString& t, int f, int c) { g->addWidget(new QLabel(t, marco), f, c); };
+    etiqueta(b.provincia, fila, 0);
+    provincia = new QComboBox(marco);
+    provincia->setObjectName(QStringLiteral("CD_PROVINCIA") + b.sufijo);
+    g->addWidget(provincia, fila, 1);
+    etiqueta(b.municipio, fila, 2);
+    municipio = new QComboBox(marco);
+    municipio->setObjectName(QStringLiteral("CD_MUNICIPIO") + b.sufijo);
+    municipio->setMinimumContentsLength(24);
+    g->addWidget(municipio, fila, 3);
+    etiqueta(b.postal, fila + 1, 0);
+    postal = new ui::FormattedLineEdit(marco);
+    postal->setObjectName(QStringLiteral("NU_POSTAL") + b.sufijo);
+    postal->setDigits(5);
+    postal->setCaption(b.postal);
+    g->addWidget(postal, fila + 1, 1);
+    etiqueta(b.telefono, fila + 1, 2);
+    g->addWidget(NuevoCampo(marco, QStringLiteral("TX_TELEFONO") + b.sufijo, 20), fila + 1, 3);
+    etiqueta(b.fax, fila + 2, 0);
+    g->addWidget(NuevoCampo(marco, QStringLiteral("TX_FAX") + b.sufijo, 20), fila + 2, 1);
+    etiqueta(QStringLiteral("Correo Electrónico"), fila + 2, 2);
+    g->addWidget(NuevoCampo(marco, b.correo, 100), fila + 2, 3);
+    // Choosing a province empties its municipalities; they are listed again for the new one.
+    QComboBox* p = provincia;
+    QComboBox* m = municipio;
+    const bool vacio = b.sinMunicipio;
+    connect(p, &QComboBox::activated, this, [this, p, m, vacio] {
+        Proteger(p->objectName() + QStringLiteral("_Validate"), [&] { cListasRegistro::LlenarMunicipios(p, m, vacio); });
+    });
+}
+
 void frmComunicaciones::CargarDomicilio(const QString& sufijo, QComboBox* tipoVia) {
     listas_.MostrarTipoVia(tipoVia, texto(gDatos->campo(Tabla(), QStringLiteral("TX_TVIA") + sufijo)));
     Campo(QStringLiteral("TX_NVIAC") + sufijo)->setText(texto(gDatos->campo(Tabla(), QStringLiteral("TX_NVIAC") + sufijo)));
@@ -117,27 +150,16 @@ void frmComunicaciones::ConstruirIndustria(QWidget* pagina) {
     g->addWidget(NuevoCampo(SSFrameIndustria, QStringLiteral("TX_CIFNIF"), 15), 1, 1);
     etiqueta("Domicilio", 2, 0);
     g->addWidget(CrearDomicilio(SSFrameIndustria, {}, cboTipoVia), 2, 1, 1, 3);
-    etiqueta("Provincia", 3, 0);
-    CD_PROVINCIA = new QComboBox(SSFrameIndustria);
-    CD_PROVINCIA->setObjectName(QStringLiteral("CD_PROVINCIA"));
-    g->addWidget(CD_PROVINCIA, 3, 1);
-    etiqueta("Municipio", 3, 2);
-    CD_MUNICIPIO = new QComboBox(SSFrameIndustria);
-    CD_MUNICIPIO->setObjectName(QStringLiteral("CD_MUNICIPIO"));
-    CD_MUNICIPIO->setMinimumContentsLength(24);
-    g->addWidget(CD_MUNICIPIO, 3, 3);
-    etiqueta("Código Postal", 4, 0);
-    NU_POSTAL = new ui::FormattedLineEdit(SSFrameIndustria);
-    NU_POSTAL->setObjectName(QStringLiteral("NU_POSTAL"));
-    NU_POSTAL->setDigits(5);
-    NU_POSTAL->setCaption(QStringLiteral("Código Postal"));
-    g->addWidget(NU_POSTAL, 4, 1);
-    etiqueta("Telefono", 4, 2);
-    g->addWidget(NuevoCampo(SSFrameIndustria, QStringLiteral("TX_TELEFONO"), 20), 4, 3);
-    etiqueta("FAX", 5, 0);
-    g->addWidget(NuevoCampo(SSFrameIndustria, QStringLiteral("TX_FAX"), 20), 5, 1);
-    etiqueta("Correo Electrónico", 5, 2);
-    g->addWidget(NuevoCampo(SSFrameIndustria, QStringLiteral("TX_MAIL"), 100), 5, 3);
+    CrearContacto(SSFrameIndustria, g, 3,
+                  {.sufijo = {},
+                   .provincia = QStringLiteral("Provincia"),
+                   .municipio = QStringLiteral("Municipio"),
+                   .postal = QStringLiteral("Código Postal"),
+                   .telefono = QStringLiteral("Telefono"),
+                   .fax = QStringLiteral("FAX"),
+                   .correo = QStringLiteral("TX_MAIL"),
+                   .sinMunicipio = false},
+                  CD_PROVINCIA, CD_MUNICIPIO, NU_POSTAL);
     etiqueta("Rótulo del Establecimiento", 6, 0);
     g->addWidget(NuevoCampo(SSFrameIndustria, QStringLiteral("TX_ROTULO"), 100), 6, 1, 1, 3);
     etiqueta("Nº de Establecimientos que posee incluido éste", 7, 0);
@@ -161,10 +183,6 @@ void frmComunicaciones::ConstruirIndustria(QWidget* pagina) {
     CompletarAlSalir(NU_POSTAL, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
     connect(LG_INICIO, &QCheckBox::clicked, this, [this] { Proteger(QStringLiteral("LG_INICIO_Click"), [&] { LG_INICIO_Click(); }); });
     connect(LG_CESE, &QCheckBox::clicked, this, [this] { Proteger(QStringLiteral("LG_CESE_Click"), [&] { LG_CESE_Click(); }); });
-    // Choosing a province empties its municipalities; they are listed again for the new one.
-    connect(CD_PROVINCIA, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("CD_PROVINCIA_Validate"), [&] { cListasRegistro::LlenarMunicipios(CD_PROVINCIA, CD_MUNICIPIO); });
-    });
     optTemporal->setEnabled(false);
     optDefinitivo->setEnabled(false);
 }

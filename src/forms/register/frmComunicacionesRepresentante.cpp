@@ -40,27 +40,16 @@ void frmComunicaciones::ConstruirRepresentante(QWidget* pagina) {
     };
     etiqueta("Domicilio notificación", 0, 0);
     n->addWidget(CrearDomicilio(SSFrameNotificacion, QStringLiteral("_NOT"), cboTipoViaNot), 0, 1, 1, 3);
-    etiqueta("Provincia notificación", 1, 0);
-    CD_PROVINCIA_NOT = new QComboBox(SSFrameNotificacion);
-    CD_PROVINCIA_NOT->setObjectName(QStringLiteral("CD_PROVINCIA_NOT"));
-    n->addWidget(CD_PROVINCIA_NOT, 1, 1);
-    etiqueta("Municipio notificación", 1, 2);
-    CD_MUNICIPIO_NOT = new QComboBox(SSFrameNotificacion);
-    CD_MUNICIPIO_NOT->setObjectName(QStringLiteral("CD_MUNICIPIO_NOT"));
-    CD_MUNICIPIO_NOT->setMinimumContentsLength(24);
-    n->addWidget(CD_MUNICIPIO_NOT, 1, 3);
-    etiqueta("Código postal notificación", 2, 0);
-    NU_POSTAL_NOT = new ui::FormattedLineEdit(SSFrameNotificacion);
-    NU_POSTAL_NOT->setObjectName(QStringLiteral("NU_POSTAL_NOT"));
-    NU_POSTAL_NOT->setDigits(5);
-    NU_POSTAL_NOT->setCaption(QStringLiteral("Código postal notificación"));
-    n->addWidget(NU_POSTAL_NOT, 2, 1);
-    etiqueta("Teléfono notificación", 2, 2);
-    n->addWidget(NuevoCampo(SSFrameNotificacion, QStringLiteral("TX_TELEFONO_NOT"), 20), 2, 3);
-    etiqueta("Fax notificación", 3, 0);
-    n->addWidget(NuevoCampo(SSFrameNotificacion, QStringLiteral("TX_FAX_NOT"), 20), 3, 1);
-    etiqueta("Correo Electrónico", 3, 2);
-    n->addWidget(NuevoCampo(SSFrameNotificacion, QStringLiteral("TX_EMAIL_NOT"), 100), 3, 3);
+    CrearContacto(SSFrameNotificacion, n, 1,
+                  {.sufijo = QStringLiteral("_NOT"),
+                   .provincia = QStringLiteral("Provincia notificación"),
+                   .municipio = QStringLiteral("Municipio notificación"),
+                   .postal = QStringLiteral("Código postal notificación"),
+                   .telefono = QStringLiteral("Teléfono notificación"),
+                   .fax = QStringLiteral("Fax notificación"),
+                   .correo = QStringLiteral("TX_EMAIL_NOT"),
+                   .sinMunicipio = true},
+                  CD_PROVINCIA_NOT, CD_MUNICIPIO_NOT, NU_POSTAL_NOT);
     n->setColumnStretch(3, 1);
     v->addWidget(SSFrameNotificacion);
     v->addStretch();
@@ -71,10 +60,6 @@ void frmComunicaciones::ConstruirRepresentante(QWidget* pagina) {
         return !t.isEmpty() && t.at(0).isDigit() ? RellenarCeros(t, 9) : t;
     });
     CompletarAlSalir(NU_POSTAL_NOT, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
-    connect(CD_PROVINCIA_NOT, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("CD_PROVINCIA_NOT_Validate"),
-                 [&] { cListasRegistro::LlenarMunicipios(CD_PROVINCIA_NOT, CD_MUNICIPIO_NOT, true); });
-    });
 }
 
 void frmComunicaciones::CargarRepresentante() {

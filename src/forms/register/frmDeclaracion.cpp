@@ -36,16 +36,8 @@ frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
     RegistrarLlamador(QStringLiteral("Declaracion"));
     RegistrarFormulario(this);
     auto* principal = new QVBoxLayout(this);
-    CrearHerramientas(principal,
-                      {
-                          {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
-                          {"ID_Guardar", "&Guardar", "&Archivo", {}},
-                          {"ID_Buscar", "Buscar", "&Archivo", {}},
-                          {"ID_Imprimir", "Im&primir", "&Archivo", {}},
-                          {"ID_Salir", "&Salir", "&Archivo", {}},
-                          {"ID_Borrar", "Borrar", "&Edición", {}},
-                          {"id_copia", "copia", {}, "Copia la declaración seleccionada y la aplica a una solicitud existente."},
-                      });
+    CrearHerramientas(principal, HerramientasEntrada(QStringLiteral(
+                                     "Copia la declaración seleccionada y la aplica a una solicitud existente.")));
 
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
@@ -55,13 +47,12 @@ frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
     auto* l = new QVBoxLayout(lista);
     GridEX1 = new ui::ListGrid(lista);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
-    GridEX1->setColumns({
-        {.key = "expediente", .caption = "Nº Entrada", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "cif", .caption = "C.I.F. Industria", .width = 110},
-        {.key = "industria", .caption = "Nombre Industria", .width = 320},
-        {.key = "Dep_solicicitud", .caption = "Solicitud", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "Identificador", .caption = "Identificador", .width = 160},
-    });
+    PrepararListaEntradas(
+        GridEX1, {.numero = QStringLiteral("expediente"), .cif = QStringLiteral("cif"), .nombre = QStringLiteral("industria")},
+        {
+            {.key = "Dep_solicicitud", .caption = "Solicitud", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
+            {.key = "Identificador", .caption = "Identificador", .width = 160},
+        });
     progreso1 = new QProgressBar(lista);
     progreso1->setObjectName(QStringLiteral("progreso1"));
     progreso1->setRange(0, 100);
@@ -83,11 +74,6 @@ frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
 
     VigilarCambios(this);
     VigilarPestanas(vsIndexTab1);
-    VigilarLista(GridEX1, QStringLiteral("expediente"));
-    connect(GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex& previa) {
-                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
-            });
     resize(1000, 720);
     Form_Load();
 }
@@ -170,17 +156,9 @@ void frmDeclaracion::ReiniciarTitulo() {
     setWindowTitle(kTitulo);
 }
 
-void frmDeclaracion::FilaCambiada(const QModelIndex& previa) {
+void frmDeclaracion::FilaListaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || GridEX1->currentRow() < 0) return;
-    if (Modificado()) {
-        const Valor destino = ValorColumnaRejilla(GridEX1, QStringLiteral("expediente"));
-        if (!OfrecerGuardarCambios()) {
-            const QSignalBlocker bloqueo(GridEX1->selectionModel());
-            GridEX1->setCurrentIndex(previa);
-            return;
-        }
-        SeleccionarEnLista(destino);
-    }
+    if (!AceptarCambioDeFila(previa)) return;
     ReiniciarTitulo();
     ActualizaCampos(ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble());
     iRow = FilaMostradaLista();

@@ -10,12 +10,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QModelIndex;
@@ -77,7 +79,7 @@ private:
     void CargarDominios();
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
-    void FilaCambiada(const QModelIndex& previa);
+    void FilaListaCambiada(const QModelIndex& previa) override;
     void ReiniciarTitulo();
     void ID_InsertarNuevo();
     void ID_Guardar();
@@ -101,6 +103,12 @@ private:
     // --- Holder and industry tabs (frmDeclaracionEmpresa.cpp) ---
     QWidget* CrearPestanaTitular();
     QWidget* CrearPestanaIndustria();
+    // Province, municipality and postal code on row `fila` of `g`, phone and fax on the next;
+    // choosing a province fills its municipalities. `de` follows the province, municipality and
+    // postal code captions; `nombres` are the five controls' names in that order.
+    void FilasProvincia(QWidget* marco, QGridLayout* g, int fila, const QString& de, const QStringList& nombres,
+                        QComboBox*& provincia, QComboBox*& municipio, ui::FormattedLineEdit*& postal,
+                        QLineEdit*& telefono, QLineEdit*& fax);
     void LimpiarEmpresa();
     void CargarTitular(double n, bool completo);
     void CargarIndustria(double n, bool completo);

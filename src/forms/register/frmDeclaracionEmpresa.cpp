@@ -63,6 +63,26 @@ QString CerosSiHay(const Valor& v, int longitud) {
 
 } // namespace
 
+void frmDeclaracion::FilasProvincia(QWidget* marco, QGridLayout* g, int fila, const QString& de,
+                                    const QStringList& nombres, QComboBox*& provincia, QComboBox*& municipio,
+                                    ui::FormattedLineEdit*& postal, QLineEdit*& telefono, QLineEdit*& fax) {
+    provincia = Combo(marco, nombres.at(0));
+    municipio = Combo(marco, nombres.at(1));
+    postal = Entero(marco, nombres.at(2), 5, QStringLiteral("Código Postal") + de);
+    Fila(g, fila, 0, QStringLiteral("Provincia") + de, provincia);
+    Fila(g, fila, 2, QStringLiteral("Municipio") + de, municipio);
+    Fila(g, fila, 4, postal->caption(), postal);
+    telefono = Linea(marco, nombres.at(3), 20);
+    fax = Linea(marco, nombres.at(4), 20);
+    Fila(g, fila + 1, 0, QStringLiteral("Telefono"), telefono);
+    Fila(g, fila + 1, 2, QStringLiteral("FAX"), fax);
+    QComboBox* p = provincia;
+    QComboBox* m = municipio;
+    connect(p, &QComboBox::activated, this, [this, p, m] {
+        Proteger(p->objectName() + QStringLiteral("_Click"), [&] { cListasRegistro::LlenarMunicipios(p, m); });
+    });
+}
+
 QWidget* frmDeclaracion::CrearPestanaTitular() {
     auto* pagina = new QWidget;
     auto* v = new QVBoxLayout(pagina);
@@ -75,17 +95,9 @@ QWidget* frmDeclaracion::CrearPestanaTitular() {
     g->addWidget(BloqueDomicilio(marco, QStringLiteral("Domicilio social"), cboTipoViaTit, QStringLiteral("cboTipoViaTit"),
                                  TX_DOMICILIO_TIT, QStringLiteral("TX_DOMICILIO_TIT")),
                  1, 0, 1, 6);
-    Combo5 = Combo(marco, QStringLiteral("Combo5"));
-    Combo1 = Combo(marco, QStringLiteral("Combo1"));
-    fpText15 = Entero(marco, QStringLiteral("fpText15"), 5, QStringLiteral("Código Postal"));
-    Fila(g, 2, 0, QStringLiteral("Provincia"), Combo5);
-    Fila(g, 2, 2, QStringLiteral("Municipio"), Combo1);
-    Fila(g, 2, 4, QStringLiteral("Código Postal"), fpText15);
-    fpText16 = Linea(marco, QStringLiteral("fpText16"), 20);
-    fpText19 = Linea(marco, QStringLiteral("fpText19"), 20);
+    FilasProvincia(marco, g, 2, {}, {"Combo5", "Combo1", "fpText15", "fpText16", "fpText19"}, Combo5, Combo1, fpText15,
+                   fpText16, fpText19);
     fpText20 = Linea(marco, QStringLiteral("fpText20"), 100);
-    Fila(g, 3, 0, QStringLiteral("Telefono"), fpText16);
-    Fila(g, 3, 2, QStringLiteral("FAX"), fpText19);
     Fila(g, 3, 4, QStringLiteral("Correo Electrónico"), fpText20);
     fpText22 = Entero(marco, QStringLiteral("fpText22"), 4,
                       QStringLiteral("Nº de establecimientos industriales que posee la empresa incluido este"));
@@ -117,9 +129,6 @@ QWidget* frmDeclaracion::CrearPestanaTitular() {
                                                       fpText16, fpText22})
         PintarFondo(w, kColorObligatorio);
 
-    connect(Combo5, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo5_Click"), [&] { cListasRegistro::LlenarMunicipios(Combo5, Combo1); });
-    });
     CompletarAlSalir(fpText13, [](const QString& t) { return !t.isEmpty() && t.at(0).isDigit() ? RellenarCeros(t, 9) : t; });
     CompletarAlSalir(fpText15, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
     connect(fpText24, &QLineEdit::editingFinished, this, [this] {
@@ -146,18 +155,10 @@ QWidget* frmDeclaracion::CrearPestanaIndustria() {
     g->addWidget(BloqueDomicilio(marco, QStringLiteral("Domicilio de la industria"), cboTipoVia,
                                  QStringLiteral("cboTipoVia"), TX_DOMICILIO, QStringLiteral("TX_DOMICILIO")),
                  2, 0, 1, 6);
-    Combo2 = Combo(marco, QStringLiteral("Combo2"));
-    Combo3 = Combo(marco, QStringLiteral("Combo3"));
-    fpText4 = Entero(marco, QStringLiteral("fpText4"), 5, QStringLiteral("Código Postal de la industria"));
-    Fila(g, 3, 0, QStringLiteral("Provincia de la industria"), Combo2);
-    Fila(g, 3, 2, QStringLiteral("Municipio de la industria"), Combo3);
-    Fila(g, 3, 4, QStringLiteral("Código Postal de la industria"), fpText4);
-    fpText5 = Linea(marco, QStringLiteral("fpText5"), 20);
-    fpText6 = Linea(marco, QStringLiteral("fpText6"), 20);
+    FilasProvincia(marco, g, 3, QStringLiteral(" de la industria"), {"Combo2", "Combo3", "fpText4", "fpText5", "fpText6"},
+                   Combo2, Combo3, fpText4, fpText5, fpText6);
     fpText10 = Entero(marco, QStringLiteral("fpText10"), 2, QStringLiteral("K.E.V. - provincia"));
     fpText21 = Entero(marco, QStringLiteral("fpText21"), 5, QStringLiteral("K.E.V. - número"));
-    Fila(g, 4, 0, QStringLiteral("Telefono"), fpText5);
-    Fila(g, 4, 2, QStringLiteral("FAX"), fpText6);
     auto* kev = new QHBoxLayout;
     kev->addWidget(fpText10);
     kev->addWidget(new QLabel(QStringLiteral("/")));
@@ -215,9 +216,6 @@ QWidget* frmDeclaracion::CrearPestanaIndustria() {
                                                       fpText7, fpText8, NU_VOLUMEN_FACTURACION})
         PintarFondo(w, kColorObligatorio);
 
-    connect(Combo2, &QComboBox::activated, this, [this] {
-        Proteger(QStringLiteral("Combo2_Click"), [&] { cListasRegistro::LlenarMunicipios(Combo2, Combo3); });
-    });
     CompletarAlSalir(fpText2, [](const QString& t) { return !t.isEmpty() && t.at(0).isDigit() ? RellenarCeros(t, 9) : t; });
     CompletarAlSalir(fpText4, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
     CompletarAlSalir(fpText10, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 2); });

@@ -87,23 +87,14 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     InstalarGanchos(cClaseDatosDAO::ganchosPorDefecto());
     if (gDatos) InstalarGanchos(gDatos->ganchos());
     auto* principal = qobject_cast<QVBoxLayout*>(layout());
-    CrearHerramientas(principal, {
-                                     {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
-                                     {"ID_Guardar", "&Guardar", "&Archivo", {}},
-                                     {"ID_Buscar", "Buscar", "&Archivo", {}},
-                                     {"ID_Imprimir", "Im&primir", "&Archivo", {}},
-                                     {"ID_Salir", "&Salir", "&Archivo", {}},
-                                     {"ID_Borrar", "Borrar", "&Edición", {}},
-                                     {"id_copia", "copia", {}, "Copia la solicitud seleccionada"},
-                                 });
-
-    ui_->GridEX1->setColumns({
-        {.key = "expediente", .caption = "Nº Entrada", .width = 80, .alignment = Qt::AlignRight | Qt::AlignVCenter},
-        {.key = "cif", .caption = "C.I.F. Industria", .width = 110},
-        {.key = "industria", .caption = "Nombre Industria", .width = 320},
-        {.key = "MatriculaKEV", .caption = "Matrícula (K.E.V.)", .width = 120},
-        {.key = "MatriculaRE", .caption = "Matrícula (R.E.)", .width = 120},
-    });
+    CrearHerramientas(principal, HerramientasEntrada(QStringLiteral("Copia la solicitud seleccionada")));
+    PrepararListaEntradas(
+        ui_->GridEX1,
+        {.numero = QStringLiteral("expediente"), .cif = QStringLiteral("cif"), .nombre = QStringLiteral("industria")},
+        {
+            {.key = "MatriculaKEV", .caption = "Matrícula (K.E.V.)", .width = 120},
+            {.key = "MatriculaRE", .caption = "Matrícula (R.E.)", .width = 120},
+        });
 
     // The pick-list button stays small beside its combo; the tax number and e-mail boxes in the last
     // column would otherwise shrink to a few characters.
@@ -173,7 +164,6 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     FormatearCampos();
     VigilarCambios(this);
     VigilarPestanas(ui_->vsIndexTab1);
-    VigilarLista(ui_->GridEX1, QStringLiteral("expediente"));
 
     // Zeros on the left when a field is left.
     for (QLineEdit* nif : {ui_->fpText2, ui_->fpText17, ui_->fpText26})
@@ -195,10 +185,6 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     auto proteger = [this](const char* rutina, auto metodo) {
         return [this, rutina, metodo] { Proteger(QString::fromUtf8(rutina), [&] { (this->*metodo)(); }); };
     };
-    connect(ui_->GridEX1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex&, const QModelIndex& previa) {
-                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
-            });
     connect(ui_->cboComunicacion, &QComboBox::activated, this,
             proteger("cboComunicacion_Click", &frmInscripcion::cboComunicacion_Click));
     connect(ui_->cboSector, &QComboBox::activated, this, proteger("cboSector_Click", &frmInscripcion::cboSector_Click));
@@ -371,7 +357,7 @@ void frmInscripcion::FormatearCampos() {
     ui_->fpText9->setCaption(QStringLiteral("Nº de Establecimientos que posee incluido éste"));
 }
 
-void frmInscripcion::FilaCambiada(const QModelIndex& previa) {
+void frmInscripcion::FilaListaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || ui_->GridEX1->currentRow() < 0) return;
     // Another row replaces the entry on screen: pending changes are offered first.
     if (!AceptarCambioDeFila(previa)) return;

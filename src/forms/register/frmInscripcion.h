@@ -67,7 +67,7 @@ private:
     void LlenarComunicaciones();
     void MostrarEntrada(bool visible);
     void HabilitarHerramientasLista(bool habilitar);
-    void FilaCambiada(const QModelIndex& previa);
+    void FilaListaCambiada(const QModelIndex& previa) override;
     // The current row of the list from 1, in display order; 0 when none.
     int FilaMostrada() const { return FilaMostradaLista(); }
     // The formatted fields: what each keeps and how messages name it.
