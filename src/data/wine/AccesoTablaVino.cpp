@@ -84,6 +84,49 @@ QString Consulta(const QString& tabla, const QString& columnas, const QString& f
            QStringLiteral(" FROM ") + tabla + filtros + QStringLiteral(" ORDER BY ") + orden;
 }
 
+void Poner(const QString& tabla, const QString& columna, const Valor& valor) {
+    gDatos->campo(tabla, columna, valor);
+}
+
+QString DescripcionProvincia(int32_t provincia) {
+    const QString t = QStringLiteral("LOVA_PROVINCIAS");
+    if (!gDatos->LeerFila(t, QStringLiteral("C_PROVINCIA = ") + Num(provincia)))
+        return {};
+    return Texto(t, QStringLiteral("D_PROVINCIA"));
+}
+
+QString DescripcionMunicipio(int32_t provincia, int32_t municipio) {
+    const QString t = QStringLiteral("LOVA_MUNICIPIOS");
+    if (!gDatos->LeerFila(t, QStringLiteral("C_PROVINCIA = ") + Num(provincia) + QStringLiteral(" AND C_MUNICIPIO = ") +
+                                 Num(municipio)))
+        return {};
+    return Texto(t, QStringLiteral("D_MUNICIPIO"));
+}
+
+bool Actualizar(const QString& tabla, const QString& clave, const std::function<void()>& alBuffer) {
+    if (!gDatos->LeerFila(tabla, clave))
+        return false;
+    alBuffer();
+    return gDatos->ActualizarRegistro(tabla, clave, false);
+}
+
+bool Borrar(const QString& tabla, const QString& clave, const QString& columnaClave) {
+    if (!gDatos->LeerFila(tabla, clave))
+        return false;
+    return gDatos->Borrar(tabla, columnaClave, true);
+}
+
+void FaltasDeclaracion(QString& f, int32_t numero, int32_t bodega, const QString& nif, int32_t campana) {
+    if (numero <= 0)
+        Falta(f, QStringLiteral("El campo NºDeclaración debe estar relleno. Debe introducir el NºDeclaración."));
+    if (bodega <= 0)
+        Falta(f, QStringLiteral("El campo Bodega debe estar relleno. Debe introducir el Bodega."));
+    if (nif.trimmed().isEmpty())
+        Falta(f, QStringLiteral("El campo Propietario debe estar relleno. Debe introducir el Propietario."));
+    if (campana <= 0)
+        Falta(f, QStringLiteral("El campo Campaña debe estar relleno. Debe introducir el Campaña."));
+}
+
 int32_t Contar(const QString& sql, const QString& columna) {
     const db::Recordset r = gDatos->LeerLista(sql);
     return r.RecordCount() == 0 ? 0 : r[columna].toInt32();

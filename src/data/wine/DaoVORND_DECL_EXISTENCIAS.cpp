@@ -59,30 +59,16 @@ bool DaoVORND_DECL_EXISTENCIAS::ExisteOtra(const entVORND_DECL_EXISTENCIAS& e) {
 }
 
 bool DaoVORND_DECL_EXISTENCIAS::Actualizar(const entVORND_DECL_EXISTENCIAS& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ID_SECEXISTENCIAS)))
-        return false;
-    AlBuffer(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ID_SECEXISTENCIAS), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ID_SECEXISTENCIAS), [&] { AlBuffer(e); });
 }
 
 bool DaoVORND_DECL_EXISTENCIAS::Borrar(int32_t ID_SECEXISTENCIAS) {
-    if (!gDatos->LeerFila(kTabla, Clave(ID_SECEXISTENCIAS)))
-        return false;
-    return gDatos->Borrar(kTabla, QStringLiteral("ID_SECEXISTENCIAS"), true);
+    return vino::Borrar(kTabla, Clave(ID_SECEXISTENCIAS), QStringLiteral("ID_SECEXISTENCIAS"));
 }
 
 QString DaoVORND_DECL_EXISTENCIAS::Validar(const entVORND_DECL_EXISTENCIAS& e) {
     QString f;
-    if (e.fld_ID_SECEXISTENCIAS <= 0)
-        vino::Falta(f, QStringLiteral(
-                           "El campo NºDeclaración debe estar relleno. Debe introducir el NºDeclaración."));
-    if (e.fld_ID_NIDPB <= 0)
-        vino::Falta(f, QStringLiteral("El campo Bodega debe estar relleno. Debe introducir el Bodega."));
-    if (e.fld_TX_CIFNIF.trimmed().isEmpty())
-        vino::Falta(
-            f, QStringLiteral("El campo Propietario debe estar relleno. Debe introducir el Propietario."));
-    if (e.fld_NU_CAMP <= 0)
-        vino::Falta(f, QStringLiteral("El campo Campaña debe estar relleno. Debe introducir el Campaña."));
+    vino::FaltasDeclaracion(f, e.fld_ID_SECEXISTENCIAS, e.fld_ID_NIDPB, e.fld_TX_CIFNIF, e.fld_NU_CAMP);
     if (e.fld_TX_LUGAR.length() > 50)
         vino::Falta(f, QStringLiteral("El campo Lugar de la Firma no puede tener longitud superior a 50."));
     return f;

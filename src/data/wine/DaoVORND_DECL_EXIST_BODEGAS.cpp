@@ -31,19 +31,8 @@ entVORND_DECL_EXIST_BODEGAS Leido() {
     e.fld_CD_NUMERO_KEV = vino::Largo(kTabla, QStringLiteral("CD_NUMERO_KEV"));
     e.fld_TX_NOMBRE_RS = vino::Texto(kTabla, QStringLiteral("TX_NOMBRE_RS"));
     e.fld_TX_ROTULO = vino::Texto(kTabla, QStringLiteral("TX_ROTULO"));
-    e.fld_TX_TVIA = vino::Texto(kTabla, QStringLiteral("TX_TVIA"));
-    e.fld_TX_NVIAC = vino::Texto(kTabla, QStringLiteral("TX_NVIAC"));
-    e.fld_TX_NUMER = vino::Texto(kTabla, QStringLiteral("TX_NUMER"));
-    e.fld_TX_CNUMER = vino::Texto(kTabla, QStringLiteral("TX_CNUMER"));
-    e.fld_TX_KMT = vino::Texto(kTabla, QStringLiteral("TX_KMT"));
-    e.fld_TX_BLOQ = vino::Texto(kTabla, QStringLiteral("TX_BLOQ"));
-    e.fld_TX_PORT = vino::Texto(kTabla, QStringLiteral("TX_PORT"));
-    e.fld_TX_ESCA = vino::Texto(kTabla, QStringLiteral("TX_ESCA"));
-    e.fld_TX_PLAN = vino::Texto(kTabla, QStringLiteral("TX_PLAN"));
-    e.fld_TX_PUER = vino::Texto(kTabla, QStringLiteral("TX_PUER"));
+    vino::LeerDomicilio(kTabla, e);
     e.fld_CD_MUNICIPIO = vino::Largo(kTabla, QStringLiteral("CD_MUNICIPIO"));
-    e.fld_NU_POSTAL = vino::Largo(kTabla, QStringLiteral("NU_POSTAL"), true);
-    e.fld_TX_TELEFONO = vino::Texto(kTabla, QStringLiteral("TX_TELEFONO"));
     e.fld_LG_BODEGA = vino::Logico(kTabla, QStringLiteral("LG_BODEGA"));
     e.fld_NU_INDUSTRIAS = vino::Largo(kTabla, QStringLiteral("NU_INDUSTRIAS"));
     return e;
@@ -56,19 +45,8 @@ void AlBuffer(const entVORND_DECL_EXIST_BODEGAS& e) {
     gDatos->campo(kTabla, QStringLiteral("CD_NUMERO_KEV"), Valor::largo(e.fld_CD_NUMERO_KEV));
     gDatos->campo(kTabla, QStringLiteral("TX_NOMBRE_RS"), Valor(e.fld_TX_NOMBRE_RS));
     gDatos->campo(kTabla, QStringLiteral("TX_ROTULO"), Valor(e.fld_TX_ROTULO));
-    gDatos->campo(kTabla, QStringLiteral("TX_TVIA"), Valor(e.fld_TX_TVIA));
-    gDatos->campo(kTabla, QStringLiteral("TX_NVIAC"), Valor(e.fld_TX_NVIAC));
-    gDatos->campo(kTabla, QStringLiteral("TX_NUMER"), Valor(e.fld_TX_NUMER));
-    gDatos->campo(kTabla, QStringLiteral("TX_CNUMER"), Valor(e.fld_TX_CNUMER));
-    gDatos->campo(kTabla, QStringLiteral("TX_KMT"), Valor(e.fld_TX_KMT));
-    gDatos->campo(kTabla, QStringLiteral("TX_BLOQ"), Valor(e.fld_TX_BLOQ));
-    gDatos->campo(kTabla, QStringLiteral("TX_PORT"), Valor(e.fld_TX_PORT));
-    gDatos->campo(kTabla, QStringLiteral("TX_ESCA"), Valor(e.fld_TX_ESCA));
-    gDatos->campo(kTabla, QStringLiteral("TX_PLAN"), Valor(e.fld_TX_PLAN));
-    gDatos->campo(kTabla, QStringLiteral("TX_PUER"), Valor(e.fld_TX_PUER));
+    vino::DomicilioAlBuffer(kTabla, e);
     gDatos->campo(kTabla, QStringLiteral("CD_MUNICIPIO"), Valor::largo(e.fld_CD_MUNICIPIO));
-    gDatos->campo(kTabla, QStringLiteral("NU_POSTAL"), Valor::largo(e.fld_NU_POSTAL));
-    gDatos->campo(kTabla, QStringLiteral("TX_TELEFONO"), Valor(e.fld_TX_TELEFONO));
     gDatos->campo(kTabla, QStringLiteral("LG_BODEGA"), Valor(e.fld_LG_BODEGA));
     gDatos->campo(kTabla, QStringLiteral("NU_INDUSTRIAS"), Valor::largo(e.fld_NU_INDUSTRIAS));
 }
@@ -80,13 +58,8 @@ DaoVORND_DECL_EXIST_BODEGAS::LeerCondicion(const QString& condicion) {
     if (!gDatos->LeerFila(kTabla, condicion))
         return std::nullopt;
     entVORND_DECL_EXIST_BODEGAS e = Leido();
-    if (gDatos->LeerFila(QStringLiteral("LOVA_PROVINCIAS"),
-                         QStringLiteral("C_PROVINCIA = ") + vino::Num(e.fld_CD_PROVINCIA)))
-        e.d_provincia_ = vino::Texto(QStringLiteral("LOVA_PROVINCIAS"), QStringLiteral("D_PROVINCIA"));
-    if (gDatos->LeerFila(QStringLiteral("LOVA_MUNICIPIOS"),
-                         QStringLiteral("C_PROVINCIA = ") + vino::Num(e.fld_CD_PROVINCIA) +
-                             QStringLiteral(" AND C_MUNICIPIO = ") + vino::Num(e.fld_CD_MUNICIPIO)))
-        e.d_municipio_ = vino::Texto(QStringLiteral("LOVA_MUNICIPIOS"), QStringLiteral("D_MUNICIPIO"));
+    e.d_provincia_ = vino::DescripcionProvincia(e.fld_CD_PROVINCIA);
+    e.d_municipio_ = vino::DescripcionMunicipio(e.fld_CD_PROVINCIA, e.fld_CD_MUNICIPIO);
     return e;
 }
 
@@ -106,16 +79,11 @@ bool DaoVORND_DECL_EXIST_BODEGAS::Insertar(const entVORND_DECL_EXIST_BODEGAS& e)
 }
 
 bool DaoVORND_DECL_EXIST_BODEGAS::Actualizar(const entVORND_DECL_EXIST_BODEGAS& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ID_NIDPB)))
-        return false;
-    AlBuffer(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ID_NIDPB), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ID_NIDPB), [&] { AlBuffer(e); });
 }
 
 bool DaoVORND_DECL_EXIST_BODEGAS::Borrar(int32_t ID_NIDPB) {
-    if (!gDatos->LeerFila(kTabla, Clave(ID_NIDPB)))
-        return false;
-    return gDatos->Borrar(kTabla, QStringLiteral("ID_NIDPB"), true);
+    return vino::Borrar(kTabla, Clave(ID_NIDPB), QStringLiteral("ID_NIDPB"));
 }
 
 QString DaoVORND_DECL_EXIST_BODEGAS::Validar(const entVORND_DECL_EXIST_BODEGAS& e) {

@@ -22,20 +22,9 @@ entVORND_DECL_EXIST_PROPIETARIOS Leido() {
     entVORND_DECL_EXIST_PROPIETARIOS e;
     e.fld_TX_CIFNIF = vino::Texto(kTabla, QStringLiteral("TX_CIFNIF"));
     e.fld_TX_NOMBRE_RS = vino::Texto(kTabla, QStringLiteral("TX_NOMBRE_RS"));
-    e.fld_TX_TVIA = vino::Texto(kTabla, QStringLiteral("TX_TVIA"));
-    e.fld_TX_NVIAC = vino::Texto(kTabla, QStringLiteral("TX_NVIAC"));
-    e.fld_TX_NUMER = vino::Texto(kTabla, QStringLiteral("TX_NUMER"));
-    e.fld_TX_CNUMER = vino::Texto(kTabla, QStringLiteral("TX_CNUMER"));
-    e.fld_TX_KMT = vino::Texto(kTabla, QStringLiteral("TX_KMT"));
-    e.fld_TX_BLOQ = vino::Texto(kTabla, QStringLiteral("TX_BLOQ"));
-    e.fld_TX_PORT = vino::Texto(kTabla, QStringLiteral("TX_PORT"));
-    e.fld_TX_ESCA = vino::Texto(kTabla, QStringLiteral("TX_ESCA"));
-    e.fld_TX_PLAN = vino::Texto(kTabla, QStringLiteral("TX_PLAN"));
-    e.fld_TX_PUER = vino::Texto(kTabla, QStringLiteral("TX_PUER"));
+    vino::LeerDomicilio(kTabla, e);
     e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"), true);
     e.fld_CD_MUNICIPIO = vino::Largo(kTabla, QStringLiteral("CD_MUNICIPIO"), true);
-    e.fld_NU_POSTAL = vino::Largo(kTabla, QStringLiteral("NU_POSTAL"), true);
-    e.fld_TX_TELEFONO = vino::Texto(kTabla, QStringLiteral("TX_TELEFONO"));
     e.fld_ID_TIPOJURIDICO = vino::Texto(kTabla, QStringLiteral("ID_TIPOJURIDICO"));
     e.fld_LG_PRODUCTOR = vino::Logico(kTabla, QStringLiteral("LG_PRODUCTOR"));
     e.fld_LG_ALMACENISTA = vino::Logico(kTabla, QStringLiteral("LG_ALMACENISTA"));
@@ -47,20 +36,9 @@ entVORND_DECL_EXIST_PROPIETARIOS Leido() {
 void AlBuffer(const entVORND_DECL_EXIST_PROPIETARIOS& e) {
     gDatos->campo(kTabla, QStringLiteral("TX_CIFNIF"), Valor(e.fld_TX_CIFNIF));
     gDatos->campo(kTabla, QStringLiteral("TX_NOMBRE_RS"), Valor(e.fld_TX_NOMBRE_RS));
-    gDatos->campo(kTabla, QStringLiteral("TX_TVIA"), Valor(e.fld_TX_TVIA));
-    gDatos->campo(kTabla, QStringLiteral("TX_NVIAC"), Valor(e.fld_TX_NVIAC));
-    gDatos->campo(kTabla, QStringLiteral("TX_NUMER"), Valor(e.fld_TX_NUMER));
-    gDatos->campo(kTabla, QStringLiteral("TX_CNUMER"), Valor(e.fld_TX_CNUMER));
-    gDatos->campo(kTabla, QStringLiteral("TX_KMT"), Valor(e.fld_TX_KMT));
-    gDatos->campo(kTabla, QStringLiteral("TX_BLOQ"), Valor(e.fld_TX_BLOQ));
-    gDatos->campo(kTabla, QStringLiteral("TX_PORT"), Valor(e.fld_TX_PORT));
-    gDatos->campo(kTabla, QStringLiteral("TX_ESCA"), Valor(e.fld_TX_ESCA));
-    gDatos->campo(kTabla, QStringLiteral("TX_PLAN"), Valor(e.fld_TX_PLAN));
-    gDatos->campo(kTabla, QStringLiteral("TX_PUER"), Valor(e.fld_TX_PUER));
+    vino::DomicilioAlBuffer(kTabla, e);
     gDatos->campo(kTabla, QStringLiteral("CD_PROVINCIA"), Valor::largo(e.fld_CD_PROVINCIA));
     gDatos->campo(kTabla, QStringLiteral("CD_MUNICIPIO"), Valor::largo(e.fld_CD_MUNICIPIO));
-    gDatos->campo(kTabla, QStringLiteral("NU_POSTAL"), Valor::largo(e.fld_NU_POSTAL));
-    gDatos->campo(kTabla, QStringLiteral("TX_TELEFONO"), Valor(e.fld_TX_TELEFONO));
     gDatos->campo(kTabla, QStringLiteral("ID_TIPOJURIDICO"), Valor(e.fld_ID_TIPOJURIDICO));
     gDatos->campo(kTabla, QStringLiteral("LG_PRODUCTOR"), Valor(e.fld_LG_PRODUCTOR));
     gDatos->campo(kTabla, QStringLiteral("LG_ALMACENISTA"), Valor(e.fld_LG_ALMACENISTA));
@@ -73,15 +51,10 @@ std::optional<entVORND_DECL_EXIST_PROPIETARIOS> DaoVORND_DECL_EXIST_PROPIETARIOS
     if (!gDatos->LeerFila(kTabla, Clave(nif)))
         return std::nullopt;
     entVORND_DECL_EXIST_PROPIETARIOS e = Leido();
-    if (e.fld_CD_PROVINCIA != 0 &&
-        gDatos->LeerFila(QStringLiteral("LOVA_PROVINCIAS"),
-                         QStringLiteral("C_PROVINCIA = ") + vino::Num(e.fld_CD_PROVINCIA)))
-        e.d_provincia_ = vino::Texto(QStringLiteral("LOVA_PROVINCIAS"), QStringLiteral("D_PROVINCIA"));
-    if (e.fld_CD_MUNICIPIO != 0 &&
-        gDatos->LeerFila(QStringLiteral("LOVA_MUNICIPIOS"),
-                         QStringLiteral("C_PROVINCIA = ") + vino::Num(e.fld_CD_PROVINCIA) +
-                             QStringLiteral(" AND C_MUNICIPIO = ") + vino::Num(e.fld_CD_MUNICIPIO)))
-        e.d_municipio_ = vino::Texto(QStringLiteral("LOVA_MUNICIPIOS"), QStringLiteral("D_MUNICIPIO"));
+    if (e.fld_CD_PROVINCIA != 0)
+        e.d_provincia_ = vino::DescripcionProvincia(e.fld_CD_PROVINCIA);
+    if (e.fld_CD_MUNICIPIO != 0)
+        e.d_municipio_ = vino::DescripcionMunicipio(e.fld_CD_PROVINCIA, e.fld_CD_MUNICIPIO);
     if (gDatos->LeerFila(QStringLiteral("VORNP_NATU_JURIDICA"),
                          QStringLiteral("ID_TIPOJURIDICO = ") + vino::Txt(e.fld_ID_TIPOJURIDICO)))
         e.d_tipojuridico_ =
@@ -95,16 +68,11 @@ bool DaoVORND_DECL_EXIST_PROPIETARIOS::Insertar(const entVORND_DECL_EXIST_PROPIE
 }
 
 bool DaoVORND_DECL_EXIST_PROPIETARIOS::Actualizar(const entVORND_DECL_EXIST_PROPIETARIOS& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_TX_CIFNIF)))
-        return false;
-    AlBuffer(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_TX_CIFNIF), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_TX_CIFNIF), [&] { AlBuffer(e); });
 }
 
 bool DaoVORND_DECL_EXIST_PROPIETARIOS::Borrar(const QString& nif) {
-    if (!gDatos->LeerFila(kTabla, Clave(nif)))
-        return false;
-    return gDatos->Borrar(kTabla, QStringLiteral("TX_CIFNIF"), true);
+    return vino::Borrar(kTabla, Clave(nif), QStringLiteral("TX_CIFNIF"));
 }
 
 QString DaoVORND_DECL_EXIST_PROPIETARIOS::Validar(const entVORND_DECL_EXIST_PROPIETARIOS& e) {

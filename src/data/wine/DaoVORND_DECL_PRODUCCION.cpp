@@ -93,30 +93,16 @@ bool DaoVORND_DECL_PRODUCCION::Insertar(const entVORND_DECL_PRODUCCION& e) {
 }
 
 bool DaoVORND_DECL_PRODUCCION::Actualizar(const entVORND_DECL_PRODUCCION& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ID_SECPRODUCCION)))
-        return false;
-    AlBuffer(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ID_SECPRODUCCION), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ID_SECPRODUCCION), [&] { AlBuffer(e); });
 }
 
 bool DaoVORND_DECL_PRODUCCION::Borrar(int32_t ID_SECPRODUCCION) {
-    if (!gDatos->LeerFila(kTabla, Clave(ID_SECPRODUCCION)))
-        return false;
-    return gDatos->Borrar(kTabla, QStringLiteral("ID_SECPRODUCCION"), true);
+    return vino::Borrar(kTabla, Clave(ID_SECPRODUCCION), QStringLiteral("ID_SECPRODUCCION"));
 }
 
 QString DaoVORND_DECL_PRODUCCION::Validar(const entVORND_DECL_PRODUCCION& e) {
     QString f;
-    if (e.fld_ID_SECPRODUCCION <= 0)
-        vino::Falta(f, QStringLiteral(
-                           "El campo NºDeclaración debe estar relleno. Debe introducir el NºDeclaración."));
-    if (e.fld_ID_NIDPB <= 0)
-        vino::Falta(f, QStringLiteral("El campo Bodega debe estar relleno. Debe introducir el Bodega."));
-    if (e.fld_TX_CIFNIF.trimmed().isEmpty())
-        vino::Falta(
-            f, QStringLiteral("El campo Propietario debe estar relleno. Debe introducir el Propietario."));
-    if (e.fld_NU_CAMP <= 0)
-        vino::Falta(f, QStringLiteral("El campo Campaña debe estar relleno. Debe introducir el Campaña."));
+    vino::FaltasDeclaracion(f, e.fld_ID_SECPRODUCCION, e.fld_ID_NIDPB, e.fld_TX_CIFNIF, e.fld_NU_CAMP);
     if (e.fld_TX_LUGAR.trimmed().isEmpty())
         vino::Falta(f, QStringLiteral(
                            "El campo Lugar de la Firma debe estar relleno. Debe introducir Lugar de Firma."));

@@ -43,10 +43,7 @@ bool DaoVORND_DECL_PROD_3A::Insertar(entVORND_DECL_PROD_3A& e) {
 }
 
 bool DaoVORND_DECL_PROD_3A::Actualizar(const entVORND_DECL_PROD_3A& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ROWID)))
-        return false;
-    AlBuffer(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ROWID), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ROWID), [&] { AlBuffer(e); });
 }
 
 db::Recordset DaoVORND_DECL_PROD_3A::LeerListaInicial(int32_t campana) {

@@ -119,16 +119,11 @@ bool DaoVORND_DECL_PROD_3A_DETALLE::Insertar(entVORND_DECL_PROD_3A_DETALLE& e) {
 }
 
 bool DaoVORND_DECL_PROD_3A_DETALLE::Actualizar(const entVORND_DECL_PROD_3A_DETALLE& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ROWID)))
-        return false;
-    AlBufferConJustificante(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ROWID), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ROWID), [&] { AlBufferConJustificante(e); });
 }
 
 bool DaoVORND_DECL_PROD_3A_DETALLE::Borrar(int32_t ROWID) {
-    if (!gDatos->LeerFila(kTabla, Clave(ROWID)))
-        return false;
-    return gDatos->Borrar(kTabla, QStringLiteral("ROWID"), true);
+    return vino::Borrar(kTabla, Clave(ROWID), QStringLiteral("ROWID"));
 }
 
 int32_t DaoVORND_DECL_PROD_3A_DETALLE::GetSiguienteIdSecDetalle() {

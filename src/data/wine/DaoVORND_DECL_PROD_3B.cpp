@@ -93,16 +93,11 @@ bool DaoVORND_DECL_PROD_3B::Insertar(const entVORND_DECL_PROD_3B& e) {
 }
 
 bool DaoVORND_DECL_PROD_3B::Actualizar(const entVORND_DECL_PROD_3B& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ID_SECREFERENCIA)))
-        return false;
-    AlBuffer(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ID_SECREFERENCIA), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ID_SECREFERENCIA), [&] { AlBuffer(e); });
 }
 
 bool DaoVORND_DECL_PROD_3B::Borrar(int32_t ID_SECREFERENCIA) {
-    if (!gDatos->LeerFila(kTabla, Clave(ID_SECREFERENCIA)))
-        return false;
-    return gDatos->Borrar(kTabla, QStringLiteral("ID_SECREFERENCIA"), true);
+    return vino::Borrar(kTabla, Clave(ID_SECREFERENCIA), QStringLiteral("ID_SECREFERENCIA"));
 }
 
 QString DaoVORND_DECL_PROD_3B::Validar(const entVORND_DECL_PROD_3B& e) {

@@ -33,10 +33,7 @@ bool DaoVORNR_DECL_PROD_PRODUCTOS::Insertar(entVORNR_DECL_PROD_PRODUCTOS& e) {
 }
 
 bool DaoVORNR_DECL_PROD_PRODUCTOS::Actualizar(const entVORNR_DECL_PROD_PRODUCTOS& e) {
-    if (!gDatos->LeerFila(kTabla, Clave(e.fld_ROWID)))
-        return false;
-    Cantidades(e);
-    return gDatos->ActualizarRegistro(kTabla, Clave(e.fld_ROWID), false);
+    return vino::Actualizar(kTabla, Clave(e.fld_ROWID), [&] { Cantidades(e); });
 }
 
 db::Recordset DaoVORNR_DECL_PROD_PRODUCTOS::LeerListaProductos(int32_t campana, bool b3A, bool bCuadroE,

@@ -2,7 +2,9 @@
 
 #include "common/FormulariosCargados.h"
 #include "common/FuncionesFormularios.h"
+#include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
+#include "data/cClaseDatosDAO.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
 
@@ -30,13 +32,10 @@ void cFormularioVino::ConstruirMarco(const QString& titulo0, const QString& titu
                                      const QList<ui::GridColumn>& columnas, const QString& columnaClave,
                                      QWidget* detalle) {
     auto* principal = new QVBoxLayout(this);
-    CrearHerramientas(principal, {
-                                     {"ID_InsertarNuevo", "Insertar &Nuevo", "&Archivo", {}},
-                                     {"ID_Guardar", "&Guardar", "&Archivo", {}},
-                                     {"ID_Buscar", "Buscar", "&Archivo", {}},
-                                     {"ID_Salir", "&Salir", "&Archivo", {}},
-                                     {"ID_Borrar", "Borrar", "&Edición", {}},
-                                 });
+    // Printing is added by the forms that print, through AgregarHerramienta.
+    QList<DefinicionHerramienta> herramientas = HerramientasEntrada();
+    herramientas.removeIf([](const DefinicionHerramienta& d) { return d.clave == QLatin1String("ID_Imprimir"); });
+    CrearHerramientas(principal, herramientas);
     // The button bar has its own order, with separators between the tools.
     barra_->clear();
     bool primera = true;
@@ -64,6 +63,24 @@ void cFormularioVino::ConstruirMarco(const QString& titulo0, const QString& titu
     VigilarPestanas(vsIndexTab1_);
     connect(GridEX1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(); }); });
+}
+
+QString cFormularioVino::ErrorAlmacenar(const QString& que, const QString& deQue) const {
+    return Nuevo() ? QStringLiteral("Se ha producido un error al insertar ") + que
+                   : QStringLiteral("Se ha producido un error al modificar los datos ") + deQue;
+}
+
+bool cFormularioVino::GrabarEnTransaccion(const QString& texto, const QString& rutina,
+                                          const std::function<QString()>& grabar) {
+    QString fallo;
+    Envolver(texto, rutina, [&] {
+        cClaseDatosDAO::Transaccion t(*gDatos);
+        fallo = grabar();
+        if (fallo.isEmpty()) t.commit();
+    });
+    if (fallo.isEmpty()) return true;
+    MostrarMensaje(fallo);
+    return false;
 }
 
 void cFormularioVino::CargarFormulario() {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QTabWidget;
 class QWidget;
 
@@ -88,6 +90,23 @@ protected:
             Relanzar(texto, rutina, e);
         }
     }
+
+    // The last step of a save: the table's own checks, then insert (a new entry) or update.
+    // Returns the checks' faults, or the failed-store message (ErrorAlmacenar); empty when stored.
+    template <typename Datos, typename Entidad>
+    QString ValidarYAlmacenar(Datos& datos, Entidad& e, const QString& que, const QString& deQue) const {
+        const QString faltas = datos.Validar(e);
+        if (!faltas.isEmpty()) return faltas;
+        if (Nuevo() ? datos.Insertar(e) : datos.Actualizar(e)) return {};
+        return ErrorAlmacenar(que, deQue);
+    }
+    // "Se ha producido un error al insertar " + que for a new entry, else "Se ha producido un
+    // error al modificar los datos " + deQue.
+    QString ErrorAlmacenar(const QString& que, const QString& deQue) const;
+    // Runs `grabar` in one transaction, committed only when it returns no message. The message is
+    // shown once the transaction is over, so no other copy of the program waits on it; an error
+    // is wrapped as Envolver does with `texto` and `rutina`. True when stored.
+    bool GrabarEnTransaccion(const QString& texto, const QString& rutina, const std::function<QString()>& grabar);
 
     QTabWidget* Pestanas() const { return vsIndexTab1_; }
 

@@ -202,18 +202,9 @@ bool frmBodega::GuardarDatos() {
     e.fld_LG_BODEGA = opLG_BODEGA->isChecked();
     e.fld_CD_NUMERO_KEV = vinoCampos::Numero(CD_NUMERO_KEV);
 
-    QString fallo;
-    Envolver(QStringLiteral("Error al guardar datos de bodegas. Procedimento: "), QStringLiteral("guardarDatosBodegas"),
-             [&] {
-                 cClaseDatosDAO::Transaccion t(*gDatos);
-                 fallo = Grabar(e);
-                 if (fallo.isEmpty()) t.commit();
-             });
-    // Shown once the transaction is over, so no other copy of the program waits on the message.
-    if (!fallo.isEmpty()) {
-        MostrarMensaje(fallo);
+    if (!GrabarEnTransaccion(QStringLiteral("Error al guardar datos de bodegas. Procedimento: "),
+                             QStringLiteral("guardarDatosBodegas"), [&] { return Grabar(e); }))
         return false;
-    }
     ID_NIDPB->setText(QString::number(e.fld_ID_NIDPB));
     setNuevo(false);
     setClaveGuardada(Valor::largo(e.fld_ID_NIDPB));
@@ -228,12 +219,7 @@ QString frmBodega::Grabar(entVORND_DECL_EXIST_BODEGAS& e) {
     if (otra && (nuevo || otra->fld_ID_NIDPB != e.fld_ID_NIDPB))
         return QStringLiteral("Ya existe una bodega con la Matricula (K.E.V.) ") +
                matricula(e.fld_CD_PROVINCIA, e.fld_CD_NUMERO_KEV);
-    const QString faltas = oDataBodegas->Validar(e);
-    if (!faltas.isEmpty()) return faltas;
-    if (nuevo ? !oDataBodegas->Insertar(e) : !oDataBodegas->Actualizar(e))
-        return nuevo ? QStringLiteral("Se ha producido un error al insertar la bodega")
-                     : QStringLiteral("Se ha producido un error al modificar los datos de la bodega");
-    return {};
+    return ValidarYAlmacenar(*oDataBodegas, e, QStringLiteral("la bodega"), QStringLiteral("de la bodega"));
 }
 
 void frmBodega::ID_Borrar() {

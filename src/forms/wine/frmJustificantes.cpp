@@ -482,18 +482,9 @@ bool frmJustificantes::GuardarDatos() {
     e.fld_ID_TIPO_PRODUCTO = codigo(cboTipoVinedo);
     e.fld_ID_CODPROD = codigo(cboNaturaleza);
 
-    QString fallo;
-    Envolver(QStringLiteral("Error al grabar datos de justificantes. Procedimento: "),
-             QStringLiteral("guardarDatosjustificantes"), [&] {
-                 cClaseDatosDAO::Transaccion t(*gDatos);
-                 fallo = Grabar(e);
-                 if (fallo.isEmpty()) t.commit();
-             });
-    // Shown once the transaction is over, so no other copy of the program waits on the message.
-    if (!fallo.isEmpty()) {
-        MostrarMensaje(fallo);
+    if (!GrabarEnTransaccion(QStringLiteral("Error al grabar datos de justificantes. Procedimento: "),
+                             QStringLiteral("guardarDatosjustificantes"), [&] { return Grabar(e); }))
         return false;
-    }
     ID_SECREFERENCIA->setText(QString::number(e.fld_ID_SECREFERENCIA));
     NU_REFERENCIA->setReadOnly(true);
     setNuevo(false);
@@ -509,12 +500,7 @@ QString frmJustificantes::Grabar(entVORND_DECL_PROD_3B& e) {
             return QStringLiteral("El Nº Referencia introducido pertenece a otro justificante.\r\n");
         e.fld_ID_SECREFERENCIA = oDataJustificantes->GetSiguienteIdSecReferencia();
     }
-    const QString faltas = oDataJustificantes->Validar(e);
-    if (!faltas.isEmpty()) return faltas;
-    if (nuevo ? !oDataJustificantes->Insertar(e) : !oDataJustificantes->Actualizar(e))
-        return nuevo ? QStringLiteral("Se ha producido un error al insertar justificante")
-                     : QStringLiteral("Se ha producido un error al modificar los datos del justificante");
-    return {};
+    return ValidarYAlmacenar(*oDataJustificantes, e, QStringLiteral("justificante"), QStringLiteral("del justificante"));
 }
 
 // --- Commands -----------------------------------------------------------------------------------

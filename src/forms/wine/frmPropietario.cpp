@@ -285,22 +285,18 @@ bool frmPropietario::GuardarDatos() {
                  e.fld_LG_PRODUCTOR = LG_PRODUCTOR->isChecked();
                  e.fld_LG_ALMACENISTA = LG_ALMACENISTA->isChecked();
                  e.fld_LG_PROVEEDOR = LG_PROVEEDOR->isChecked();
-                 const QString faltas = oDataPropietarios->Validar(e);
-                 if (!faltas.isEmpty()) {
-                     MostrarMensaje(faltas);
-                     return;
-                 }
-                 const bool nuevo = Nuevo();
-                 bool ok = false;
+                 const QString que = QStringLiteral("propietario");
+                 const QString deQue = QStringLiteral("del propietario");
+                 QString fallo;
                  try {
-                     ok = nuevo ? oDataPropietarios->Insertar(e) : oDataPropietarios->Actualizar(e);
+                     fallo = ValidarYAlmacenar(*oDataPropietarios, e, que, deQue);
                  } catch (const ErrorPrograma& err) {
                      // Another copy of the program may have stored the same tax number meanwhile.
                      RegistrarError(objectName(), QStringLiteral("guardarDatosPropietarios"), err.descripcion);
+                     fallo = ErrorAlmacenar(que, deQue);
                  }
-                 if (!ok) {
-                     MostrarMensaje(nuevo ? QStringLiteral("Se ha producido un error al insertar propietario")
-                                          : QStringLiteral("Se ha producido un error al modificar los datos del propietario"));
+                 if (!fallo.isEmpty()) {
+                     MostrarMensaje(fallo);
                      return;
                  }
                  TX_CIFNIF->setReadOnly(true);
