@@ -47,8 +47,11 @@ double Doble(const QString& tabla, const QString& columna, bool nuloEsCero) {
     return v.toDouble();
 }
 
-bool Logico(const QString& tabla, const QString& columna) {
-    return Campo(tabla, columna).toBool();
+bool Logico(const QString& tabla, const QString& columna, bool nuloEsFalso) {
+    const Valor v = Campo(tabla, columna);
+    if (v.isNull() && nuloEsFalso)
+        return false;
+    return v.toBool();
 }
 
 QDateTime Fecha(const QString& tabla, const QString& columna, bool nuloEsCero) {

@@ -24,7 +24,8 @@ QString Texto(const QString& tabla, const QString& columna); // trimmed; Null gi
 int32_t Largo(const QString& tabla, const QString& columna, bool nuloEsCero = false);
 int16_t Entero(const QString& tabla, const QString& columna, bool nuloEsCero = false);
 double Doble(const QString& tabla, const QString& columna, bool nuloEsCero = false);
-bool Logico(const QString& tabla, const QString& columna);
+// `nuloEsFalso`: a Null Yes/No column reads as False instead of failing.
+bool Logico(const QString& tabla, const QString& columna, bool nuloEsFalso = false);
 QDateTime Fecha(const QString& tabla, const QString& columna, bool nuloEsCero = false);
 
 // Next value of a numbering column: its maximum plus 1, or 1 for an empty table. The numbers are

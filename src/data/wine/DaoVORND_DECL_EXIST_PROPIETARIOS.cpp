@@ -26,9 +26,11 @@ entVORND_DECL_EXIST_PROPIETARIOS Leido() {
     e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"), true);
     e.fld_CD_MUNICIPIO = vino::Largo(kTabla, QStringLiteral("CD_MUNICIPIO"), true);
     e.fld_ID_TIPOJURIDICO = vino::Texto(kTabla, QStringLiteral("ID_TIPOJURIDICO"));
-    e.fld_LG_PRODUCTOR = vino::Logico(kTabla, QStringLiteral("LG_PRODUCTOR"));
-    e.fld_LG_ALMACENISTA = vino::Logico(kTabla, QStringLiteral("LG_ALMACENISTA"));
-    e.fld_LG_PROVEEDOR = vino::Logico(kTabla, QStringLiteral("LG_PROVEEDOR"));
+    // An owner stored without its roles must still read (the printed owner block needs it): a
+    // missing role is a role not held.
+    e.fld_LG_PRODUCTOR = vino::Logico(kTabla, QStringLiteral("LG_PRODUCTOR"), true);
+    e.fld_LG_ALMACENISTA = vino::Logico(kTabla, QStringLiteral("LG_ALMACENISTA"), true);
+    e.fld_LG_PROVEEDOR = vino::Logico(kTabla, QStringLiteral("LG_PROVEEDOR"), true);
     return e;
 }
 

@@ -51,7 +51,9 @@ entVORND_DECL_PROD_3B Leido() {
     e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"));
     e.fld_ID_TIPO_PRODUCTO = vino::Largo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"));
     e.fld_NU_RENDIMIENTO = vino::Doble(kTabla, QStringLiteral("NU_RENDIMIENTO"));
-    e.fld_FH_FIRMA = vino::Fecha(kTabla, QStringLiteral("FH_FIRMA"));
+    // A receipt stored without its date must still open: it reads as the zero date, which
+    // Validar refuses, so the user is asked for the date instead of losing the receipt.
+    e.fld_FH_FIRMA = vino::Fecha(kTabla, QStringLiteral("FH_FIRMA"), true);
     e.fld_TX_LUGAR = vino::Texto(kTabla, QStringLiteral("TX_LUGAR"));
     e.fld_NU_DOCUMENTO = vino::Largo(kTabla, QStringLiteral("NU_DOCUMENTO"), true);
     return e;

@@ -47,10 +47,20 @@ TEST_F(JustificantesTest, ReceiptRoundTripAndLookUpByReference) {
     EXPECT_FALSE(dao.Borrar(id));
     EXPECT_FALSE(dao.Actualizar(*e));
 
-    // A missing document number reads 0; a missing date of signature fails the read.
+    // A missing document number reads 0.
     EXPECT_EQ(dao.Leer(3)->fld_NU_DOCUMENTO, 0);
+}
+
+TEST_F(JustificantesTest, AReceiptWithoutDateOfSignatureOpensAndIsAskedForTheDate) {
+    DaoVORND_DECL_PROD_3B dao;
     sql("UPDATE VORND_DECL_PROD_3B SET FH_FIRMA = NULL WHERE ID_SECREFERENCIA = 3");
-    EXPECT_THROW(dao.Leer(3), ErrorPrograma);
+    for (const auto& leido : {dao.Leer(3), dao.LeerNReferencia(5003)}) {
+        ASSERT_TRUE(leido.has_value());
+        EXPECT_EQ(leido->fld_NU_REFERENCIA, 5003);
+        EXPECT_EQ(leido->fld_TX_CIFNIF, "O'Neill");
+        EXPECT_EQ(leido->fld_FH_FIRMA, vino::FechaCero());
+        EXPECT_TRUE(dao.Validar(*leido).contains("Debe introducir Fecha de firma del justificante."));
+    }
 }
 
 TEST_F(JustificantesTest, ReceiptFaultsInTheirOrder) {

@@ -1,4 +1,5 @@
 #include "FixtureVino.h"
+#include "../../support/ColumnasFicheroVino.h"
 
 #include "data/wine/DaoVORND_DECL_PRODUCCION.h"
 #include "data/wine/DaoVORND_DECL_PROD_3A.h"
@@ -311,9 +312,14 @@ TEST_F(DetalleTest, GridsOfTheAnnexLines) {
     EXPECT_EQ(columna(form, "NU_SECUENCIAL").first(), "1");
     EXPECT_EQ(dao.LeerListaProductosProd(2, 912).RecordCount(), 0);
 
-    // The printed annex leaves out the line without a designation.
-    const db::Recordset impresa = dao.LeerListaProduccion3AProducto(1, 913);
-    EXPECT_EQ(impresa.RecordCount(), 11);
+    // The printed annex holds every line the file holds, in the file's order: the line without a
+    // designation comes first, with an empty designation.
+    db::Recordset impresa = dao.LeerListaProduccion3AProducto(1, 913);
+    ASSERT_EQ(impresa.RecordCount(), 12);
+    EXPECT_EQ(impresa["TX_DESCRIPCION"].str(), "");
+    EXPECT_EQ(impresa["NU_HLBLANCO"].toDouble(), 3);
+    EXPECT_TRUE(impresa["ID_CODPROD"].isNull());
+    impresa.MoveNext();
     EXPECT_EQ(columnas(impresa),
               QStringList({"ID_TIPO_PRODUCTO", "NU_SECUENCIAL", "ID_CODPROD", "TX_DESCRIPCION", "NU_HLTINTO",
                            "NU_HLROSADO", "NU_HLBLANCO", "NU_RENDIMIENTO", "NU_SUPERFICIE",
@@ -323,6 +329,7 @@ TEST_F(DetalleTest, GridsOfTheAnnexLines) {
     EXPECT_EQ(impresa["NU_REFERENCIA"].str(), "5002");
     EXPECT_EQ(impresa["LG_3B"].str(), "1");
     EXPECT_EQ(impresa["NU_SUPERFICIE"].toDouble(), 0.5);
+    EXPECT_EQ(impresa["TX_DESCRIPCION"].str(), "Mosto de uva");
 
     EXPECT_EQ(columna(dao.LeerListaProduccion3AVinculadoA3B(1), "ROWID"), QStringList({"1", "2"}));
     EXPECT_EQ(dao.LeerListaProduccion3AVinculadoA3B(3).RecordCount(), 0);
@@ -452,27 +459,7 @@ TEST_F(FicheroProduccionTest, SuppliersOfTheWorkTableLines) {
     DaoVORND_DECL_PRODUCCION dao;
     auto segunda = segundaConexion();
     const db::Recordset r = dao.LeerListaProveedoresExportacion(1, *segunda);
-    EXPECT_EQ(columnas(r), QStringList({"ID_TIPO_PRODUCCION",
-                                        "ID_SECPRODUCCION",
-                                        "NU_IMPRESO",
-                                        "NU_REFERENCIA",
-                                        "TX_CIFNIF",
-                                        "TX_NOMBRE",
-                                        "CD_PROVINCIA",
-                                        "CD_MUNICIPIO",
-                                        "TX_NVIAC",
-                                        "TX_TVIA",
-                                        "TX_NUMER",
-                                        "TX_CNUMER",
-                                        "TX_KMT",
-                                        "TX_BLOQ",
-                                        "TX_PORT",
-                                        "TX_ESCA",
-                                        "TX_PLAN",
-                                        "TX_PUER",
-                                        "NU_POSTAL",
-                                        "TX_TELEFONO",
-                                        "CD_NATU_JURIDICA"}));
+    EXPECT_EQ(columnas(r), columnas_fichero::Proveedores());
     // Receipt 5001 backs two lines of a supplier; the supplier of 5002 is not an owner.
     EXPECT_EQ(columna(r, "NU_REFERENCIA"), QStringList({"5001", "5001"}));
     EXPECT_EQ(r["TX_NOMBRE"].str(), "Viticultores Unidos");

@@ -86,13 +86,15 @@ TEST_F(PropietariosTest, NullRulesOfTheOwnerRead) {
     EXPECT_EQ(e->fld_D_PROVINCIA(), "");
     EXPECT_EQ(e->fld_D_TIPOJURIDICO(), "");
     EXPECT_EQ(e->Domicilio(), "");
-    // Any other Null fails the read.
-    try {
-        dao.Leer("SINROL");
-        ADD_FAILURE() << "sin error";
-    } catch (const ErrorPrograma& err) {
-        EXPECT_EQ(err.numero, 94);
-    }
+    // Null roles read as roles not held, so the owner still opens and prints; saving it asks
+    // for a role.
+    const auto sinRol = dao.Leer("SINROL");
+    ASSERT_TRUE(sinRol.has_value());
+    EXPECT_FALSE(sinRol->fld_LG_PRODUCTOR);
+    EXPECT_FALSE(sinRol->fld_LG_ALMACENISTA);
+    EXPECT_FALSE(sinRol->fld_LG_PROVEEDOR);
+    EXPECT_EQ(sinRol->fld_CD_PROVINCIA, 38);
+    EXPECT_TRUE(dao.Validar(*sinRol).contains("Debe seleccionar algún tipo"));
 }
 
 TEST_F(PropietariosTest, OwnerFaultsInTheirOrder) {

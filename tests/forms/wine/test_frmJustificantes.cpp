@@ -163,6 +163,25 @@ TEST_F(JustificantesFormTest, NewReceiptRoundTripAndEditKeepsStoredDate) {
     EXPECT_EQ(fila(1), "2030|5001|B12345674|1|100,5|38|921|80,5|01/10/2030|Caldeña|7");
 }
 
+TEST_F(JustificantesFormTest, AReceiptStoredWithoutDateOpensAndIsSavedOnlyWithOne) {
+    sql("UPDATE VORND_DECL_PROD_3B SET FH_FIRMA = NULL WHERE ID_SECREFERENCIA = 1");
+    frmJustificantes f;
+    f.show();
+    irA(f.ListaEntradas(), "id_secreferencia", "1");
+    pestanas(&f)->setCurrentIndex(1);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(f.NU_REFERENCIA->text(), "5001");
+    escribir(f.TX_LUGAR, "Caldeña");
+    herramienta(&f, "ID_Guardar");
+    EXPECT_EQ(mensajes(), QStringList{"Debe introducir Fecha de firma del justificante.\r\n"});
+    EXPECT_TRUE(habilitada(&f, "ID_Guardar")) << "the edit stays pending";
+    fake->clearRecords();
+    f.FH_FIRMA->setDate(QDate(2030, 10, 7));
+    herramienta(&f, "ID_Guardar");
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(fila(1), "2030|5001|B12345674|1|100,5|38|921|80,5|07/10/2030|Caldeña|7");
+}
+
 TEST_F(JustificantesFormTest, KeyIsTakenWhenSavingSoAnotherCopyIsNeverOverwritten) {
     frmJustificantes f;
     f.show();

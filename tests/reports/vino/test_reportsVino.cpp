@@ -202,6 +202,21 @@ TEST_F(InformesVinoTest, AnexoIIIPrintsSheetsOfElevenWithCarriedForwardTotals) {
     EXPECT_EQ(p1.textsOf(u"fldTX_CIFNIF").size(), 11);
 }
 
+TEST_F(InformesVinoTest, AnexoIIILineWithoutDesignationIsPrintedAsTheFileHoldsIt) {
+    cx->executeScript("UPDATE VORND_DECL_PROD_3A_DETALLE SET ID_CODPROD = NULL WHERE NU_SECUENCIAL = 25");
+    reportProduccion3A r;
+    r.ID_SECPRODUCCION = 12;
+    const report::Document d = r.run();
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    ASSERT_EQ(d.pageCount(), 4);
+    const report::Page& p = d.pages[3];
+    EXPECT_EQ(p.textsOf(u"fldNU_HLTINTO").size(), 2);
+    QStringList designaciones = p.textsOf(u"fldTX_DESCRIPCION");
+    designaciones.removeAll(QString());
+    EXPECT_EQ(designaciones.size(), 1) << "the line without a designation shows none";
+    EXPECT_EQ(p.text(u"fldSumTinto"), "2.00");
+}
+
 TEST_F(InformesVinoTest, AnexoIIIWithoutLinesSaysSoAndPrintsNothing) {
     cx->executeScript("DELETE FROM VORND_DECL_PROD_3A_DETALLE");
     reportProduccion3A r;
