@@ -1,6 +1,7 @@
 // The production and stock declarations' submission files.
 
 #include "BaseFicheros.h"
+#include "../support/ColumnasFicheroVino.h"
 
 #include "export/GeneraExistencias.h"
 #include "export/GeneraProduccion.h"
@@ -29,9 +30,9 @@ protected:
             "('B2222222B', 'Proveedor B', 1, 0);"
             "INSERT INTO VORND_DECL_PRODUCCION (ID_SECPRODUCCION, ID_NIDPB, TX_CIFNIF, NU_CAMP, FH_FIRMA, "
             "TX_LUGAR, "
-            "TX_DENOMORIGEN, TX_REGISTRO) VALUES (12, 3, '12345678Z', 2023, '2023-10-20 00:00:00', 'Jerez', "
+            "TX_DENOMORIGEN, TX_REGISTRO) VALUES (12, 3, '12345678Z', 2023, '2023-10-20 00:00:00', 'Caldeña', "
             "'DO "
-            "Jerez', 'R-1');"
+            "Caldeña', 'R-1');"
             // Cuadro E: "Mosto Concentrado" (47) and "Mosto Concentrado Rectificado" (49), no "Zumo de Uva".
             "INSERT INTO VORNR_DECL_PROD_PRODUCTOS (ROWID, ID_SECPRODUCCION, ID_TIPO_PRODUCTO, NU_MHLTINTO, "
             "NU_VHLBLANCO) VALUES (1, 12, 47, 1234.5, 0);"
@@ -51,7 +52,7 @@ protected:
             "ID_CODPROD, "
             "NU_CANTIDAD, CD_PROVINCIA, ID_TIPO_PRODUCTO, NU_RENDIMIENTO, FH_FIRMA, TX_LUGAR, NU_DOCUMENTO) "
             "VALUES "
-            "(1, 2023, 500, 'A1111111A', 1, '12,5', 11, 50, 8.5, '2023-09-01 00:00:00', 'Jerez', 77);"
+            "(1, 2023, 500, 'A1111111A', 1, '12,5', 11, 50, 8.5, '2023-09-01 00:00:00', 'Caldeña', 77);"
             "INSERT INTO VORND_DECL_PROD_3B (ID_SECREFERENCIA, NU_CAMP, NU_REFERENCIA, TX_CIFNIF, "
             "ID_CODPROD, "
             "NU_CANTIDAD, CD_PROVINCIA, ID_TIPO_PRODUCTO) VALUES (2, 2023, 600, 'B2222222B', 1, '3', 11, 50);"
@@ -212,27 +213,7 @@ TEST_F(GeneraProduccionTest, WritesTheDeclarationWithItsSheetsReceiptsAndSupplie
     ASSERT_EQ(proveedores.filas.size(), 1u);
     EXPECT_EQ(proveedores.filas[0]["TX_CIFNIF"], "A1111111A");
     EXPECT_EQ(proveedores.filas[0]["NU_REFERENCIA"], "500");
-    EXPECT_EQ(proveedores.filas[0].nombres(), QStringList({"ID_TIPO_PRODUCCION",
-                                                           "ID_SECPRODUCCION",
-                                                           "NU_IMPRESO",
-                                                           "NU_REFERENCIA",
-                                                           "TX_CIFNIF",
-                                                           "TX_NOMBRE",
-                                                           "CD_PROVINCIA",
-                                                           "CD_MUNICIPIO",
-                                                           "TX_NVIAC",
-                                                           "TX_TVIA",
-                                                           "TX_NUMER",
-                                                           "TX_CNUMER",
-                                                           "TX_KMT",
-                                                           "TX_BLOQ",
-                                                           "TX_PORT",
-                                                           "TX_ESCA",
-                                                           "TX_PLAN",
-                                                           "TX_PUER",
-                                                           "NU_POSTAL",
-                                                           "TX_TELEFONO",
-                                                           "CD_NATU_JURIDICA"}));
+    EXPECT_EQ(proveedores.filas[0].nombres(), columnas_fichero::Proveedores());
 }
 
 TEST_F(GeneraProduccionTest, AnOwnerWhoIsNotAProducerAndAProductCodeThatIsNotANumber) {

@@ -9,7 +9,7 @@
 #include "app/shell/ComandosPrograma.h"
 #include "export/LineaOrdenes.h"
 #include "platform/report/Page.h"
-#include "platform/report/PreviewWidget.h"
+#include "../../support/VistaPreviaLeida.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,9 +66,7 @@ TEST_F(DeclaracionTest, DeLaSolicitudAlFicheroYAlImpresoPorLasVentanas) {
 
     // "Generar Fichero" → "Declaración": office, place and date, the window, the file, the preview.
     QTemporaryDir salida;
-    QString titulo;
-    int hojas = 0;
-    QStringList nombre, lugarFecha;
+    VistaPreviaLeida vista;
     ModalDriver driver;
     oficinaLugarFecha(driver)
         .expect(
@@ -80,18 +78,7 @@ TEST_F(DeclaracionTest, DeLaSolicitudAlFicheroYAlImpresoPorLasVentanas) {
                 ModalDriver::click("SSCommand1")(w);
             },
             ModalDriver::Finish::Leave)
-        .expect(
-            [&](QWidget* d) {
-                titulo = d->windowTitle();
-                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
-                if (!doc) throw std::runtime_error("the preview shows no document");
-                hojas = static_cast<int>(doc->pages.size());
-                for (const report::Page& p : doc->pages) {
-                    nombre += p.textsOf(u"fldNombre");
-                    lugarFecha += p.textsOf(u"fldLugarFecha");
-                }
-            },
-            ModalDriver::Finish::Reject);
+        .expect(vista.Leer({"fldNombre", "fldLugarFecha"}), ModalDriver::Finish::Reject);
     // The user keeps the proposed name, in a folder of their own.
     fake->expectSaveFile(QStringLiteral("Ficheros de Declaración"), QDir(salida.path()).filePath(nombreFichero));
     EXPECT_TRUE(ComandosMenu::Ejecutar(QStringLiteral("ID_FicheroDeclaracion")));
@@ -102,10 +89,10 @@ TEST_F(DeclaracionTest, DeLaSolicitudAlFicheroYAlImpresoPorLasVentanas) {
     EXPECT_EQ(guardar[0].proposedName, nombreFichero);
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join('\n').toStdString();
 
-    EXPECT_EQ(titulo, "Declaración de una inscripción en el Tesmora de Valdorien");
-    EXPECT_EQ(hojas, 5);
-    EXPECT_EQ(nombre, QStringList{"CONSERVAS RIBERA S.L."});
-    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    EXPECT_EQ(vista.titulo, "Declaración de una inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(vista.hojas, 5);
+    EXPECT_EQ(vista["fldNombre"], QStringList{"CONSERVAS RIBERA S.L."});
+    EXPECT_EQ(vista["fldLugarFecha"], QStringList{"En Córvega a 5 de marzo de 2024"});
 
     // The same declaration from the command line, after the window stored its place and date.
     QTemporaryDir linea;

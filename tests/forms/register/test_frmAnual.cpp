@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QTabWidget>
 
-#include "platform/report/PreviewWidget.h"
+#include "../../support/VistaPreviaLeida.h"
 
 namespace {
 
@@ -355,7 +355,7 @@ TEST_F(AnualTest, PrintingGoesThroughTheOfficeDialog) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORND_PROD_MARCA_ENV"), 1);
     ASSERT_TRUE(f.Herramienta("ID_Imprimir")->isEnabled());
     fake->clearRecords();
-    QStringList ejercicio, kev, marcas, titulo;
+    VistaPreviaLeida vista;
     ModalDriver imprimir;
     imprimir.expect(
         [](QWidget* d) {
@@ -364,25 +364,14 @@ TEST_F(AnualTest, PrintingGoesThroughTheOfficeDialog) {
             ModalDriver::click("SSCommand1")(d);
         },
         ModalDriver::Finish::Leave);
-    imprimir.expect(
-        [&](QWidget* d) {
-            titulo << d->windowTitle();
-            const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
-            if (!doc) throw std::runtime_error("no document in the preview");
-            for (const report::Page& p : doc->pages) {
-                ejercicio += p.textsOf(QStringLiteral("fldEjercicio"));
-                kev += p.textsOf(QStringLiteral("fldKEV"));
-                marcas += p.textsOf(QStringLiteral("fldPEMarca"));
-            }
-        },
-        ModalDriver::Finish::Reject);
+    imprimir.expect(vista.Leer({"fldEjercicio", "fldKEV", "fldPEMarca"}), ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
     ASSERT_FALSE(imprimir.failed()) << imprimir.failureText();
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
-    EXPECT_EQ(titulo, QStringList{"Declaración Anual en el Tesmora de Valdorien"});
-    EXPECT_EQ(ejercicio, QStringList{"2009"});
-    EXPECT_EQ(kev, QStringList{"14/00123"});
-    EXPECT_EQ(marcas, QStringList{"RIBERA"});
+    EXPECT_EQ(vista.titulo, "Declaración Anual en el Tesmora de Valdorien");
+    EXPECT_EQ(vista["fldEjercicio"], QStringList{"2009"});
+    EXPECT_EQ(vista["fldKEV"], QStringList{"14/00123"});
+    EXPECT_EQ(vista["fldPEMarca"], QStringList{"RIBERA"});
     EXPECT_FALSE(f.bImprimir);
 }
 

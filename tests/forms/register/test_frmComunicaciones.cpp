@@ -6,7 +6,7 @@
 #include "data/cDataComunicaciones.h"
 #include "forms/register/cRejillaEditable.h"
 #include "platform/report/Page.h"
-#include "platform/report/PreviewWidget.h"
+#include "../../support/VistaPreviaLeida.h"
 #include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
@@ -499,8 +499,7 @@ TEST_F(ComunicacionesTest, PrintingShowsTheCommunicationWithTheOfficePlaceAndDat
     ASSERT_EQ(f.Id_Comunicacion, 2);
     fake->clearRecords();
 
-    QString titulo;
-    QStringList nombre, cif, lugarFecha, consiente, noConsiente;
+    VistaPreviaLeida vista;
     ModalDriver driver;
     driver
         .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
@@ -513,30 +512,19 @@ TEST_F(ComunicacionesTest, PrintingShowsTheCommunicationWithTheOfficePlaceAndDat
                 ModalDriver::click("btnAceptar")(d);
             },
             ModalDriver::Finish::Leave)
-        .expect(
-            [&](QWidget* d) {
-                titulo = d->windowTitle();
-                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
-                if (!doc) throw std::runtime_error("the preview shows no document");
-                for (const report::Page& p : doc->pages) {
-                    nombre += p.textsOf(u"fldNombre");
-                    cif += p.textsOf(u"fldCIF");
-                    lugarFecha += p.textsOf(u"fldLugarFecha");
-                    consiente += p.textsOf(u"chkConsiente");
-                    noConsiente += p.textsOf(u"chkNoConsiente");
-                }
-            },
-            ModalDriver::Finish::Reject);
+        .expect(vista.Leer({"fldNombre", "fldCIF", "fldLugarFecha", "chkConsiente", "chkNoConsiente"}),
+                ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
     ASSERT_FALSE(driver.failed()) << driver.failureText();
-    EXPECT_EQ(titulo, "Comunicación de una inscripción en el Tesmora de Valdorien");
-    EXPECT_EQ(nombre, QStringList{"Conservas Ribera S.L."}) << "the communication on screen";
-    EXPECT_EQ(cif, QStringList{"12345678Z"});
-    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    EXPECT_EQ(vista.titulo, "Comunicación de una inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(vista["fldNombre"], QStringList{"Conservas Ribera S.L."}) << "the communication on screen";
+    EXPECT_EQ(vista["fldCIF"], QStringList{"12345678Z"});
+    EXPECT_EQ(vista["fldLugarFecha"], QStringList{"En Córvega a 5 de marzo de 2024"});
+    const QStringList consiente = vista["chkConsiente"];
     // The second statement refuses the identity check: the form marks that box only.
     ASSERT_EQ(declarativas(f)[1]->property("tag").toString(), "20");
     EXPECT_TRUE(consiente.join(QString()).trimmed().isEmpty()) << consiente.join("|").toStdString();
-    EXPECT_EQ(noConsiente, QStringList{"X"});
+    EXPECT_EQ(vista["chkNoConsiente"], QStringList{"X"});
     EXPECT_FALSE(f.bImprimir) << "reset once printed";
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
 }

@@ -1,7 +1,7 @@
 #include "DeclaracionTest.h"
 
 #include "platform/report/Page.h"
-#include "platform/report/PreviewWidget.h"
+#include "../../support/VistaPreviaLeida.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -391,33 +391,23 @@ TEST_F(DeclaracionTest, ImprimirMuestraLaDeclaracionEnLaVistaPrevia) {
     completa(f, false);
     guardar(f);
     f.findChild<QTabWidget*>("vsIndexTab1")->setCurrentIndex(0);
-    QString titulo;
-    int hojas = 0;
-    QStringList nombre, actividad, lugarFecha;
+    VistaPreviaLeida vista;
     ModalDriver driver;
     oficinaLugarFecha(driver)
         .expect(
-            [&](QWidget* d) {
-                titulo = d->windowTitle();
-                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
-                if (!doc) throw std::runtime_error("the preview shows no document");
-                hojas = static_cast<int>(doc->pages.size());
-                for (const report::Page& p : doc->pages) {
-                    nombre += p.textsOf(u"fldNombre");
-                    actividad += p.textsOf(u"fldActActividad1");
-                    lugarFecha += p.textsOf(u"fldLugarFecha");
-                }
+            [leer = vista.Leer({"fldNombre", "fldActActividad1", "fldLugarFecha"})](QWidget* d) {
+                leer(d);
                 const QString carpeta = qEnvironmentVariable("VORN_CAPTURAS");
                 if (!carpeta.isEmpty()) d->grab().save(QDir(carpeta).filePath("declaracion_impresa.png"));
             },
             ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
     ASSERT_FALSE(driver.failed()) << driver.failureText();
-    EXPECT_EQ(titulo, "Declaración de una inscripción en el Tesmora de Valdorien");
-    EXPECT_EQ(hojas, 5);
-    EXPECT_EQ(nombre, QStringList{"BODEGAS RIBERA"});
-    EXPECT_EQ(actividad, QStringList{"SACRIFICIO DE GANADO Y DESPIECE DE CARNES"});
-    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    EXPECT_EQ(vista.titulo, "Declaración de una inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(vista.hojas, 5);
+    EXPECT_EQ(vista["fldNombre"], QStringList{"BODEGAS RIBERA"});
+    EXPECT_EQ(vista["fldActActividad1"], QStringList{"SACRIFICIO DE GANADO Y DESPIECE DE CARNES"});
+    EXPECT_EQ(vista["fldLugarFecha"], QStringList{"En Córvega a 5 de marzo de 2024"});
     EXPECT_EQ(f.findChild<QProgressBar*>("progreso1")->value(), 100);
     EXPECT_FALSE(f.bImprimir);
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();

@@ -1,6 +1,6 @@
 #include "InscripcionTest.h"
 
-#include "platform/report/PreviewWidget.h"
+#include "../../support/VistaPreviaLeida.h"
 #include "platform/report/Page.h"
 
 namespace {
@@ -455,30 +455,17 @@ TEST_F(InscripcionTest, PrintingShowsTheRequestOnScreenWithTheOfficePlaceAndDate
     fake->clearRecords();
 
     // Office Malvera; place Córvega on 5 March 2024; then the preview, looked at and closed.
-    QString titulo;
-    QStringList nombre, rotulo, delegado, lugarFecha;
+    VistaPreviaLeida vista;
     ModalDriver driver;
-    oficinaLugarFecha(driver)
-        .expect(
-            [&](QWidget* d) {
-                titulo = d->windowTitle();
-                const report::Document* doc = ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
-                if (!doc) throw std::runtime_error("the preview shows no document");
-                for (const report::Page& p : doc->pages) {
-                    nombre += p.textsOf(u"fldNombre");
-                    rotulo += p.textsOf(u"fldRotulo");
-                    delegado += p.textsOf(u"fldDelegado");
-                    lugarFecha += p.textsOf(u"fldLugarFecha");
-                }
-            },
-            ModalDriver::Finish::Reject);
+    oficinaLugarFecha(driver).expect(vista.Leer({"fldNombre", "fldRotulo", "fldDelegado", "fldLugarFecha"}),
+                                     ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
     ASSERT_FALSE(driver.failed()) << driver.failureText();
-    EXPECT_EQ(titulo, "Inscripción en el Tesmora de Valdorien");
-    EXPECT_EQ(nombre, QStringList{"Bodegas del Llano"}) << "the request on screen, by its file number";
-    EXPECT_EQ(rotulo, QStringList{"El Llano"}) << "its register row";
-    EXPECT_EQ(delegado, QStringList{"ILMO/A. SR/A. DELEGADO/A PROVINCIAL EN MALVERA"});
-    EXPECT_EQ(lugarFecha, QStringList{"En Córvega a 5 de marzo de 2024"});
+    EXPECT_EQ(vista.titulo, "Inscripción en el Tesmora de Valdorien");
+    EXPECT_EQ(vista["fldNombre"], QStringList{"Bodegas del Llano"}) << "the request on screen, by its file number";
+    EXPECT_EQ(vista["fldRotulo"], QStringList{"El Llano"}) << "its register row";
+    EXPECT_EQ(vista["fldDelegado"], QStringList{"ILMO/A. SR/A. DELEGADO/A PROVINCIAL EN MALVERA"});
+    EXPECT_EQ(vista["fldLugarFecha"], QStringList{"En Córvega a 5 de marzo de 2024"});
     EXPECT_FALSE(f.bImprimir) << "reset once printed";
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../data/wine/FixtureVino.h"
+#include "../../support/VistaPreviaLeida.h"
 
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
@@ -42,19 +43,14 @@ protected:
     // "Imprimir" through to the previews it shows, `vistas` of them, each closed after looking:
     // their captions, and how many pages each printed form has.
     static std::vector<std::pair<QString, int>> imprimir(QWidget* f, int vistas) {
-        std::vector<std::pair<QString, int>> vistos;
+        std::vector<VistaPreviaLeida> leidas(static_cast<size_t>(vistas));
         ui::ModalDriver driver;
-        for (int i = 0; i < vistas; ++i)
-            driver.expect(
-                [&](QWidget* d) {
-                    const report::Document* doc =
-                        ui::ModalDriver::find<report::PreviewWidget>(d, "arvInforme")->document();
-                    if (!doc) throw std::runtime_error("the preview shows no document");
-                    vistos.emplace_back(d->windowTitle(), static_cast<int>(doc->pages.size()));
-                },
-                ui::ModalDriver::Finish::Reject);
+        for (VistaPreviaLeida& v : leidas) driver.expect(v.Leer({}), ui::ModalDriver::Finish::Reject);
         herramienta(f, "ID_Imprimir");
         EXPECT_FALSE(driver.failed()) << driver.failureText();
+        std::vector<std::pair<QString, int>> vistos;
+        for (const VistaPreviaLeida& v : leidas)
+            if (!v.titulo.isEmpty()) vistos.emplace_back(v.titulo, v.hojas);
         return vistos;
     }
     // Moves the list to the row of the key, as a click does.
