@@ -5,15 +5,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
 
 // A register printed form signed with the office, place and date the caller received from the
-// office and place/date dialogs, shown modally in the preview.
+// office and place/date dialogs, shown modally in the preview. `generado` runs once the pages
+// are made, before the preview opens.
 template <typename Informe>
 void MostrarFormularioRegistro(const std::shared_ptr<Informe>& informe, const LlamadorDelegacion& firma,
-                               const QString& titulo, QWidget* padre) {
+                               const QString& titulo, QWidget* padre, const std::function<void()>& generado = {}) {
     informe->dia = firma.dia;
     informe->mes = firma.mes;
     informe->agno = firma.agno;
@@ -23,5 +25,6 @@ void MostrarFormularioRegistro(const std::shared_ptr<Informe>& informe, const Ll
     vista.oInforme = informe;
     vista.setWindowTitle(titulo);
     vista.RunReport();
+    if (generado) generado();
     vista.exec();
 }

@@ -1,5 +1,7 @@
 #include "forms/register/cFormularioRegistro.h"
 
+#include "app/LlamadorDelegacion.h"
+#include "app/frmDelegacion.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
@@ -258,6 +260,22 @@ void cFormularioRegistro::ProtegerImpresion(const std::function<void()>& cuerpo)
         ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), QStringLiteral("Tesmora"),
                                   ui::Icon::Information);
     }
+}
+
+void cFormularioRegistro::ImprimirConFirma(bool hayEntradas, LlamadorDelegacion& firma, const QString& llamador,
+                                           const std::function<void()>& imprimir) {
+    if (!hayEntradas) {
+        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
+        return;
+    }
+    firma.bImprimir = false;
+    ProtegerImpresion([&] {
+        frmDelegacion delegacion(this);
+        delegacion.formularioLLamador = llamador;
+        delegacion.Mostrar();
+        if (firma.bImprimir) imprimir();
+    });
+    firma.bImprimir = false;
 }
 
 bool cFormularioRegistro::RechazarCampo(QWidget* campo, const QString& mensaje) {

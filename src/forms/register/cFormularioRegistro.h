@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class LlamadorDelegacion;
 class QAction;
 class QLineEdit;
 class QModelIndex;
@@ -139,6 +140,12 @@ protected:
     bool AceptarCambioDeFila(const QModelIndex& previa);
     // Runs a printing routine; an error shows "Error: " and its description.
     void ProtegerImpresion(const std::function<void()>& cuerpo);
+    // The print tool of an entry form. With no entry listed: "Debe seleccionar alguna solicitud
+    // para imprimir". Otherwise the office, place and date dialog for `llamador`, then `imprimir`
+    // only when it was answered; `firma.bImprimir` is cleared before and after, so a cancelled
+    // dialog never prints with an earlier answer. Errors go through ProtegerImpresion.
+    void ImprimirConFirma(bool hayEntradas, LlamadorDelegacion& firma, const QString& llamador,
+                          const std::function<void()>& imprimir);
 
     // Validation and saving of pending changes, used by the save question.
     virtual bool ValidarYGuardar() = 0;

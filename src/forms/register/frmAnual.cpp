@@ -11,6 +11,7 @@
 #include "data/cDataComun.h"
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
+#include "forms/register/VistaPreviaRegistro.h"
 #include "forms/register/cRejillaEditable.h"
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/UserInteraction.h"
@@ -231,31 +232,11 @@ void frmAnual::ID_Borrar() {
 }
 
 void frmAnual::ID_Imprimir() {
-    if (filas_ == 0) {
-        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
-        return;
-    }
-    // Only an answer given in this dialog prints.
-    bImprimir = false;
-    ProtegerImpresion([&] {
-        frmDelegacion delegacion(this);
-        delegacion.formularioLLamador = QStringLiteral("Anual");
-        delegacion.Mostrar();
-        if (!bImprimir) return;
+    ImprimirConFirma(filas_ > 0, *this, QStringLiteral("Anual"), [this] {
         auto informe = std::make_shared<report757>();
         informe->ci_expediente = static_cast<int32_t>(ci_expediente);
-        informe->dia = dia;
-        informe->mes = mes;
-        informe->agno = agno;
-        informe->ciudad = ciudad;
-        informe->provincia = strProvincia;
-        frmVistaPrevia vista(this);
-        vista.oInforme = informe;
-        vista.setWindowTitle(QStringLiteral("Declaración Anual en el Tesmora de Valdorien"));
-        vista.RunReport();
-        vista.exec();
+        MostrarFormularioRegistro(informe, *this, QStringLiteral("Declaración Anual en el Tesmora de Valdorien"), this);
     });
-    bImprimir = false;
 }
 
 // --- Tabs ---------------------------------------------------------------------------------------

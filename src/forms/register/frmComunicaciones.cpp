@@ -355,24 +355,7 @@ void frmComunicaciones::ID_Borrar() {
 }
 
 void frmComunicaciones::ID_Imprimir() {
-    if (filas_ == 0) {
-        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
-        return;
-    }
-    // Cancelling the office dialog must never print with an earlier place and date.
-    bImprimir = false;
-    try {
-        frmDelegacion delegacion(this);
-        delegacion.formularioLLamador = QStringLiteral("Comunicacion");
-        delegacion.Mostrar();
-        if (bImprimir) ImprimirComunicacion();
-    } catch (const ErrorPrograma& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
-    } catch (const std::exception& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kTesmora,
-                                  ui::Icon::Information);
-    }
-    bImprimir = false;
+    ImprimirConFirma(filas_ > 0, *this, QStringLiteral("Comunicacion"), [this] { ImprimirComunicacion(); });
 }
 
 void frmComunicaciones::ImprimirComunicacion() {

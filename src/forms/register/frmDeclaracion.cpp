@@ -9,6 +9,7 @@
 #include "data/cDataDeclaracion.h"
 #include "forms/lookup/frmBusquedaEntradas.h"
 #include "forms/lookup/frmInscripcionesDisponibles.h"
+#include "forms/register/VistaPreviaRegistro.h"
 #include "forms/register/cRejillaEditable.h"
 #include "forms/register/frmDeclaracionControles.h"
 #include "platform/db/Connection.h"
@@ -385,23 +386,7 @@ void frmDeclaracion::ID_Buscar() {
 }
 
 void frmDeclaracion::ID_Imprimir() {
-    if (filas_ == 0) {
-        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
-        return;
-    }
-    // A cancelled dialog must never print with the place and date of an earlier run.
-    bImprimir = false;
-    try {
-        frmDelegacion delegacion(this);
-        delegacion.formularioLLamador = QStringLiteral("Declaracion");
-        delegacion.Mostrar();
-        if (bImprimir) ImprimirDeclaracion();
-    } catch (const ErrorPrograma& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + e.descripcion, kTesmora, ui::Icon::Information);
-    } catch (const std::exception& e) {
-        ui::interaction().message(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), kTesmora, ui::Icon::Information);
-    }
-    bImprimir = false;
+    ImprimirConFirma(filas_ > 0, *this, QStringLiteral("Declaracion"), [this] { ImprimirDeclaracion(); });
 }
 
 void frmDeclaracion::ImprimirDeclaracion() {
@@ -410,17 +395,8 @@ void frmDeclaracion::ImprimirDeclaracion() {
     progreso1->setValue(1);
     auto informe = std::make_shared<report756>();
     informe->ci_expediente = static_cast<int32_t>(ci_expediente);
-    informe->dia = dia;
-    informe->mes = mes;
-    informe->agno = agno;
-    informe->ciudad = ciudad;
-    informe->provincia = strProvincia;
-    frmVistaPrevia vista(this);
-    vista.oInforme = informe;
-    vista.setWindowTitle(QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"));
-    vista.RunReport();
-    progreso1->setValue(100);
-    vista.exec();
+    MostrarFormularioRegistro(informe, *this, QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"),
+                              this, [this] { progreso1->setValue(100); });
 }
 
 void frmDeclaracion::ID_Borrar() {

@@ -1537,22 +1537,12 @@ void frmInscripcion::ID_Buscar() {
 ui::ListGrid* frmInscripcion::ListaEntradas() { return ui_->GridEX1; }
 
 void frmInscripcion::ID_Imprimir() {
-    if (filas_ == 0) {
-        MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
-        return;
-    }
-    ProtegerImpresion([&] {
-        frmDelegacion delegacion(this);
-        delegacion.formularioLLamador = QStringLiteral("Inscripcion");
-        delegacion.Mostrar();
-        if (bImprimir) {
-            auto informe = std::make_shared<report755_1B>();
-            informe->ci_expediente = num(ci_expediente);
-            informe->ci_registro = ciRegistro_;
-            MostrarFormularioRegistro(informe, *this, QStringLiteral("Inscripción en el Tesmora de Valdorien"), this);
-        }
+    ImprimirConFirma(filas_ > 0, *this, QStringLiteral("Inscripcion"), [this] {
+        auto informe = std::make_shared<report755_1B>();
+        informe->ci_expediente = num(ci_expediente);
+        informe->ci_registro = ciRegistro_;
+        MostrarFormularioRegistro(informe, *this, QStringLiteral("Inscripción en el Tesmora de Valdorien"), this);
     });
-    bImprimir = false;
     for (const char* otro : {"Anual", "Declaracion"})
         if (LlamadorDelegacion* l = LlamadorDelegacion::Buscar(QString::fromUtf8(otro))) l->bImprimir = false;
 }
