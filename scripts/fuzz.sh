@@ -14,6 +14,7 @@ if ! [[ "$segundos" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 build=${VORN_FUZZ_BUILD:-build-fuzz}
+mkdir -p "$build"
 
 # libFuzzer comes with clang; install it when it is missing.
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -26,15 +27,15 @@ fi
 
 # The cache launcher is set by the project itself when ccache is present.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
-  -DVORN_SANITIZE=OFF -DVORN_BENCH=OFF -DVORN_WERROR=ON >"$build.configurar.log" 2>&1 ||
-  { echo "No se pudo configurar la compilación con clang; véase $build.configurar.log" >&2; exit 1; }
+  -DVORN_SANITIZE=OFF -DVORN_BENCH=OFF -DVORN_WERROR=ON >"$build/configurar.log" 2>&1 ||
+  { echo "No se pudo configurar la compilación con clang; véase $build/configurar.log" >&2; exit 1; }
 
 objetivos=()
 for fuente in tests/fuzz/fuzz_*.cpp; do
   objetivos+=("$(basename "$fuente" .cpp)")
 done
-cmake --build "$build" --target "${objetivos[@]}" -- -j2 >"$build.compilar.log" 2>&1 ||
-  { tail -n 30 "$build.compilar.log" >&2; echo "La compilación de los objetivos falló; véase $build.compilar.log" >&2; exit 1; }
+cmake --build "$build" --target "${objetivos[@]}" -- -j2 >"$build/compilar.log" 2>&1 ||
+  { tail -n 30 "$build/compilar.log" >&2; echo "La compilación de los objetivos falló; véase $build/compilar.log" >&2; exit 1; }
 
 hallazgos=0
 for t in "${objetivos[@]}"; do

@@ -125,26 +125,44 @@ protected:
     }
 
     // A request, its declaration with rows in every grid, and a production declaration with four
-    // Anexo III lines (two backed by receipts), each saved through its form. `hecho` hears each
-    // kind's key once stored; false, with `fallo` set, when a save did not store its entry.
+    // Anexo III lines (two backed by receipts), each saved through its form. `paso` hears each save
+    // begin (key 0) and each entry stored (its key and the save's milliseconds). From the
+    // declaration, the round declares a request an earlier round left without one (when there is
+    // none, it stores one first); from the production declaration, it saves only that. False, with
+    // `fallo` set, when a save did not store its entry.
     bool guardarRonda(Formularios& f, const QString& nombre, int copia, int copias,
-                      const std::function<void(Clase, int)>& hecho, QString& fallo) {
-        // The request.
-        fake->clearRecords();
-        if (!guardarNueva(f.solicitud, nombre)) return (fallo = avisos()), false;
-        const int solicitud = static_cast<int>(f.solicitud.ci_expediente);
-        hecho(Solicitud, solicitud);
+                      const std::function<void(Clase, int, qint64)>& paso, QString& fallo, Clase desde = Solicitud) {
+        QElapsedTimer reloj;
+        int solicitud = 0;
+        if (desde == Declaracion)
+            solicitud = cx->query("SELECT IFNULL(MAX(CI_EXPEDIENTE), 0) FROM VORN_INDUSTRIAS WHERE T_TIPO_DOCUMENTO = "
+                                  "'I' AND IFNULL(COD_EXP_DECLA, 0) = 0")
+                            .value(0)
+                            .toInt32();
+        if (desde == Solicitud || (desde == Declaracion && solicitud == 0)) {
+            paso(Solicitud, 0, 0);
+            reloj.start();
+            fake->clearRecords();
+            if (!guardarNueva(f.solicitud, nombre)) return (fallo = avisos()), false;
+            solicitud = static_cast<int>(f.solicitud.ci_expediente);
+            paso(Solicitud, solicitud, reloj.elapsed());
+        }
 
-        // Its declaration.
-        fake->clearRecords();
-        nueva(f.declaracion, solicitud);
-        completa(f.declaracion, false);
-        texto(f.declaracion, "fpText59", QStringLiteral("IND-%1").arg(solicitud)); // unique in the file
-        guardar(f.declaracion);
-        if (f.declaracion.ci_expediente == 0 || f.declaracion.Modificado()) return (fallo = avisos()), false;
-        hecho(Declaracion, static_cast<int>(f.declaracion.ci_expediente));
+        if (desde != Produccion) {
+            paso(Declaracion, 0, 0);
+            reloj.start();
+            fake->clearRecords();
+            nueva(f.declaracion, solicitud);
+            completa(f.declaracion, false);
+            texto(f.declaracion, "fpText59", QStringLiteral("IND-%1").arg(solicitud)); // unique in the file
+            guardar(f.declaracion);
+            if (f.declaracion.ci_expediente == 0 || f.declaracion.Modificado()) return (fallo = avisos()), false;
+            paso(Declaracion, static_cast<int>(f.declaracion.ci_expediente), reloj.elapsed());
+        }
 
         // A production declaration of this copy's winery for a producer without one.
+        paso(Produccion, 0, 0);
+        reloj.start();
         fake->clearRecords();
         frmDeclaracionProduccion& p = f.produccion;
         const QString nif = cx->query(QStringLiteral("SELECT MIN(P.TX_CIFNIF) FROM VORND_DECL_EXIST_PROPIETARIOS P WHERE "
@@ -177,7 +195,7 @@ protected:
         }
         p.findChild<QAction*>("ID_Guardar")->trigger();
         if (p.findChild<QAction*>("ID_Guardar")->isEnabled()) return (fallo = avisos()), false;
-        hecho(Produccion, p.ID_SECPRODUCCION->text().toInt());
+        paso(Produccion, p.ID_SECPRODUCCION->text().toInt(), reloj.elapsed());
         return true;
     }
 
@@ -220,9 +238,10 @@ protected:
 
 // Opens the database named by VORN_BUCLE_BD (no copy) and saves rounds through the forms, one after
 // the other: VORN_BUCLE_N of them, or until killed; it is copy VORN_BUCLE_COPIA of
-// VORN_BUCLE_COPIAS. Prints "listo" once the forms are open, "empieza KIND" before each save,
-// "KIND N" after each stored entry, "ronda MS" after each round, "reintento TEXT" for each lock
-// question (answered Yes) and "fallo TEXT" when a save failed, which ends it.
+// VORN_BUCLE_COPIAS; its first round starts at kind VORN_BUCLE_DESDE. Prints "listo" once the
+// forms are open, "empieza KIND" before each save, "KIND N MS" after each stored entry,
+// "reintento TEXT" for each lock question (answered Yes) and "fallo TEXT" when a save failed,
+// which ends it.
 class Bucle : public Ronda {
 protected:
     void SetUp() override {
@@ -247,23 +266,19 @@ TEST_F(Bucle, DISABLED_GuardarSinFin) {
     const int copias = std::max(1, qEnvironmentVariableIntValue("VORN_BUCLE_COPIAS"));
     Formularios f;
     decir("listo");
-    QElapsedTimer reloj;
+    QString enCurso;
+    const auto paso = [&](Clase k, int clave, qint64 ms) {
+        enCurso = QString::fromLatin1(kNombres[k]);
+        decir(clave == 0 ? QStringLiteral("empieza %1").arg(enCurso) : QStringLiteral("%1 %2 %3").arg(enCurso).arg(clave).arg(ms));
+    };
     for (int i = 0; total == 0 || i < total; ++i) {
-        reloj.start();
         const QString nombre = QStringLiteral("Empresa %1-%2").arg(QCoreApplication::applicationPid()).arg(i);
         QString fallo;
-        Clase siguiente = Solicitud;
-        decir("empieza solicitud");
-        const auto hecho = [&](Clase k, int clave) {
-            decir(QStringLiteral("%1 %2").arg(kNombres[k]).arg(clave));
-            if (k != Produccion) decir(QStringLiteral("empieza %1").arg(kNombres[k + 1]));
-            siguiente = k;
-        };
-        if (!guardarRonda(f, nombre, copia, copias, hecho, fallo)) {
-            decir(QStringLiteral("fallo %1 tras %2: %3").arg(i).arg(kNombres[siguiente], fallo));
+        const Clase desde = i == 0 ? Clase(qEnvironmentVariableIntValue("VORN_BUCLE_DESDE")) : Solicitud;
+        if (!guardarRonda(f, nombre, copia, copias, paso, fallo, desde)) {
+            decir(QStringLiteral("fallo %1 en %2: %3").arg(i).arg(enCurso, fallo));
             return;
         }
-        decir(QStringLiteral("ronda %1").arg(reloj.elapsed()));
     }
 }
 
@@ -279,13 +294,14 @@ protected:
     QString ruta() const { return dir.filePath("Vorn.mdb"); }
 
     // A child saving program on the test's database.
-    std::unique_ptr<QProcess> lanzar(int rondas, int copia = 0, int copias = 1) {
+    std::unique_ptr<QProcess> lanzar(int rondas, int copia = 0, int copias = 1, Clase desde = Solicitud) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VORN_BUCLE_BD", ruta());
         env.insert("VORN_BUCLE_N", QString::number(rondas));
         env.insert("VORN_BUCLE_COPIA", QString::number(copia));
         env.insert("VORN_BUCLE_COPIAS", QString::number(copias));
+        env.insert("VORN_BUCLE_DESDE", QString::number(desde));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // A killed child cannot free what it holds; its leak report would only be noise.
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
@@ -430,7 +446,7 @@ protected:
         {
             Formularios f;
             QString fallo;
-            EXPECT_TRUE(guardarRonda(f, "Referencia", 0, 1, [&](Clase k, int n) { claves[k] = n; }, fallo))
+            EXPECT_TRUE(guardarRonda(f, "Referencia", 0, 1, [&](Clase k, int n, qint64) { claves[k] = n; }, fallo))
                 << fallo.toStdString();
         }
         Estado e = comprobar();
@@ -481,25 +497,32 @@ TEST_F(Fallos, AKilledSaveLeavesEveryEntryWholeOrAbsent) {
     ASSERT_EQ(enteras[Produccion][4], 2) << "two of them backed by receipts";
     const int interrupciones = largo() ? 1000 : 100;
     int guardadas[3] = {0, 0, 0}, comprobadas[3] = {0, 0, 0}, enFase[3] = {0, 0, 0};
-    int aMedias = 0, enlaces = 0, noAbre = 0;
-    qint64 ronda = 3000; // the longest round seen: the kills spread over all of it
+    int aMedias = 0, enlaces = 0, noAbre = 0, arranques = 0;
+    qint64 duracion[3] = {1500, 1500, 1500}; // the longest save of each kind seen so far
+    QElapsedTimer enArranques;
+    qint64 msArranques = 0;
     auto* azar = QRandomGenerator::global();
     for (int k = 0; k < interrupciones; ++k) {
+        // Each kind's save in turn is where the kill aims, at a random moment of all of it.
+        const Clase objetivo = Clase(k % 3);
         reponer(*cx, 1, 4);
-        auto p = lanzar(0);
+        auto p = lanzar(0, 0, 1, objetivo);
         ASSERT_TRUE(p->waitForStarted(10000));
         QStringList salida;
-        ASSERT_TRUE(esperarLinea(*p, "listo", salida)) << p->readAllStandardError().toStdString();
-        QThread::msleep(static_cast<unsigned long>(azar->bounded(static_cast<int>(ronda * 11 / 10))));
+        ASSERT_TRUE(esperarLinea(*p, QStringLiteral("empieza %1").arg(kNombres[objetivo]), salida))
+            << salida.join('\n').toStdString() << p->readAllStandardError().toStdString();
+        QThread::msleep(static_cast<unsigned long>(azar->bounded(static_cast<int>(duracion[objetivo] * 11 / 10))));
         ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
         p->waitForFinished(10000);
         salida += lineas(*p);
         QString fase;
         for (const QString& l : salida) {
             for (int c = 0; c < 3; ++c)
-                if (l.startsWith(QLatin1String(kNombres[c]) + ' ')) ++guardadas[c];
+                if (l.startsWith(QLatin1String(kNombres[c]) + ' ')) {
+                    ++guardadas[c];
+                    duracion[c] = std::max(duracion[c], l.section(' ', 2).toLongLong());
+                }
             if (l.startsWith(QLatin1String("empieza "))) fase = l.mid(8);
-            if (l.startsWith(QLatin1String("ronda "))) ronda = std::max(ronda, l.mid(6).toLongLong());
             EXPECT_FALSE(l.startsWith(QLatin1String("fallo"))) << l.toStdString();
         }
         for (int c = 0; c < 3; ++c) enFase[c] += fase == QLatin1String(kNombres[c]) ? 1 : 0;
@@ -511,15 +534,22 @@ TEST_F(Fallos, AKilledSaveLeavesEveryEntryWholeOrAbsent) {
         enlaces += e.enlaces;
         if (!e.integro) ++noAbre;
         // The program starts on what is left: every tenth time, and after the last kill.
-        if (k % 10 == 9 || k + 1 == interrupciones) arrancaYLista(e);
+        if (k % 10 == 9 || k + 1 == interrupciones) {
+            enArranques.start();
+            arrancaYLista(e);
+            msArranques += enArranques.elapsed();
+            ++arranques;
+        }
     }
 
-    std::printf("[ cifras ] interrupciones %d (durante solicitud %d, declaración %d, producción %d), ronda más larga "
-                "%lld ms; guardadas antes de morir: %d solicitudes, %d declaraciones, %d de producción; comprobadas: "
-                "%d solicitudes, %d declaraciones, %d de producción; a medias %d, enlaces rotos %d, ficheros dañados "
-                "%d\n",
-                interrupciones, enFase[0], enFase[1], enFase[2], static_cast<long long>(ronda), guardadas[0],
-                guardadas[1], guardadas[2], comprobadas[0], comprobadas[1], comprobadas[2], aMedias, enlaces, noAbre);
+    std::printf("[ cifras ] interrupciones %d (durante solicitud %d, declaración %d, producción %d); guardadas antes de "
+                "morir: %d solicitudes, %d declaraciones, %d de producción; comprobadas: %d solicitudes, %d "
+                "declaraciones, %d de producción; a medias %d, enlaces rotos %d, ficheros dañados %d; el programa "
+                "arrancó y listó todo %d veces (%lld ms cada una); guardado más largo %lld/%lld/%lld ms\n",
+                interrupciones, enFase[0], enFase[1], enFase[2], guardadas[0], guardadas[1], guardadas[2],
+                comprobadas[0], comprobadas[1], comprobadas[2], aMedias, enlaces, noAbre, arranques,
+                static_cast<long long>(msArranques / std::max(1, arranques)), static_cast<long long>(duracion[0]),
+                static_cast<long long>(duracion[1]), static_cast<long long>(duracion[2]));
     EXPECT_EQ(aMedias, 0);
     EXPECT_EQ(enlaces, 0);
     EXPECT_EQ(noAbre, 0);
@@ -536,7 +566,7 @@ struct Salida {
     explicit Salida(const QStringList& lineas) {
         for (const QString& l : lineas) {
             for (int c = 0; c < 3; ++c)
-                if (l.startsWith(QLatin1String(kNombres[c]) + ' ')) claves[c] << l.section(' ', 1).toInt();
+                if (l.startsWith(QLatin1String(kNombres[c]) + ' ')) claves[c] << l.section(' ', 1, 1).toInt();
             if (l.startsWith(QLatin1String("reintento "))) preguntas << l.mid(10);
             if (l.startsWith(QLatin1String("fallo"))) fallos << l;
         }
@@ -546,7 +576,7 @@ struct Salida {
 TEST_F(Fallos, TwoCopiesSavingIntoOneFileLoseAndDuplicateNothing) {
     const std::array<Firma, 3> enteras = referencia();
     const int rondas = largo() ? 100 : 10;
-    reponer(*cx, 2, rondas + 1);
+    reponer(*cx, 2, 2 * rondas + 2); // two receipts a round
     auto a = lanzar(rondas, 0, 2);
     auto b = lanzar(rondas, 1, 2);
     QStringList lineasA, lineasB;
