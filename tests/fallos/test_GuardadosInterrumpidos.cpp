@@ -108,15 +108,24 @@ void reponer(db::Connection& c, int copias, int minimo) {
 
 class Ronda : public DeclaracionTest {
 protected:
+    // Each form is opened when its first save comes, before that save begins; they stay open.
     struct Formularios {
-        frmInscripcion solicitud;
-        frmDeclaracion declaracion;
-        frmDeclaracionProduccion produccion{nullptr, &frmJustificantes::Elegir};
-        Formularios() {
-            solicitud.show();
-            declaracion.show();
-            produccion.show();
+        frmInscripcion& solicitud() { return abierto(s_); }
+        frmDeclaracion& declaracion() { return abierto(d_); }
+        frmDeclaracionProduccion& produccion() {
+            if (!p_) p_ = std::make_unique<frmDeclaracionProduccion>(nullptr, &frmJustificantes::Elegir);
+            return abierto(p_);
         }
+
+    private:
+        template <typename F> static F& abierto(std::unique_ptr<F>& f) {
+            if (!f) f = std::make_unique<F>();
+            if (!f->isVisible()) f->show();
+            return *f;
+        }
+        std::unique_ptr<frmInscripcion> s_;
+        std::unique_ptr<frmDeclaracion> d_;
+        std::unique_ptr<frmDeclaracionProduccion> p_;
     };
 
     // What the user was told, to report a failed save.
@@ -140,31 +149,33 @@ protected:
                             .value(0)
                             .toInt32();
         if (desde == Solicitud || (desde == Declaracion && solicitud == 0)) {
+            frmInscripcion& formulario = f.solicitud();
             paso(Solicitud, 0, 0);
             reloj.start();
             fake->clearRecords();
-            if (!guardarNueva(f.solicitud, nombre)) return (fallo = avisos()), false;
-            solicitud = static_cast<int>(f.solicitud.ci_expediente);
+            if (!guardarNueva(formulario, nombre)) return (fallo = avisos()), false;
+            solicitud = static_cast<int>(formulario.ci_expediente);
             paso(Solicitud, solicitud, reloj.elapsed());
         }
 
         if (desde != Produccion) {
+            frmDeclaracion& d = f.declaracion();
             paso(Declaracion, 0, 0);
             reloj.start();
             fake->clearRecords();
-            nueva(f.declaracion, solicitud);
-            completa(f.declaracion, false);
-            texto(f.declaracion, "fpText59", QStringLiteral("IND-%1").arg(solicitud)); // unique in the file
-            guardar(f.declaracion);
-            if (f.declaracion.ci_expediente == 0 || f.declaracion.Modificado()) return (fallo = avisos()), false;
-            paso(Declaracion, static_cast<int>(f.declaracion.ci_expediente), reloj.elapsed());
+            nueva(d, solicitud);
+            completa(d, false);
+            texto(d, "fpText59", QStringLiteral("IND-%1").arg(solicitud)); // unique in the file
+            guardar(d);
+            if (d.ci_expediente == 0 || d.Modificado()) return (fallo = avisos()), false;
+            paso(Declaracion, static_cast<int>(d.ci_expediente), reloj.elapsed());
         }
 
         // A production declaration of this copy's winery for a producer without one.
+        frmDeclaracionProduccion& p = f.produccion();
         paso(Produccion, 0, 0);
         reloj.start();
         fake->clearRecords();
-        frmDeclaracionProduccion& p = f.produccion;
         const QString nif = cx->query(QStringLiteral("SELECT MIN(P.TX_CIFNIF) FROM VORND_DECL_EXIST_PROPIETARIOS P WHERE "
                                                      "P.LG_PRODUCTOR <> 0 AND NOT EXISTS (SELECT 1 FROM "
                                                      "VORND_DECL_PRODUCCION D WHERE D.TX_CIFNIF = P.TX_CIFNIF AND "
@@ -239,7 +250,7 @@ protected:
 // Opens the database named by VORN_BUCLE_BD (no copy) and saves rounds through the forms, one after
 // the other: VORN_BUCLE_N of them, or until killed; it is copy VORN_BUCLE_COPIA of
 // VORN_BUCLE_COPIAS; its first round starts at kind VORN_BUCLE_DESDE. Prints "listo" once the
-// forms are open, "empieza KIND" before each save, "KIND N MS" after each stored entry,
+// database is open, "empieza KIND" before each save (its form already open), "KIND N MS" after each stored entry,
 // "reintento TEXT" for each lock question (answered Yes) and "fallo TEXT" when a save failed,
 // which ends it.
 class Bucle : public Ronda {
@@ -303,8 +314,9 @@ protected:
         env.insert("VORN_BUCLE_COPIAS", QString::number(copias));
         env.insert("VORN_BUCLE_DESDE", QString::number(desde));
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        // A killed child cannot free what it holds; its leak report would only be noise.
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        // A killed child cannot free what it holds; its leak report would only be noise. Short
+        // allocation stacks make its start and saves cheaper; faults are still caught.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0:malloc_context_size=2");
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QCoreApplication::applicationFilePath(),
