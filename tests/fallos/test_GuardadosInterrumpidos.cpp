@@ -27,8 +27,10 @@
 #include <QSet>
 #include <QThread>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
