@@ -1,4 +1,5 @@
 #include "BaseFormVino.h"
+#include "LineaCuadroB.h"
 
 #include "app/ComandosMenu.h"
 #include "app/shell/ComandosPrograma.h"
@@ -72,26 +73,9 @@ protected:
         fake->expectQuestion("crear una Declaración de Producción", Answer::Yes);
         elegirDato(f.cboPropietario, nif);
     }
-    // Fills the open line dialog as a cooperative member's line and accepts it.
     static ModalDriver::Action linea(const QString& tinto, const QString& rosado, const QString& blanco,
                                      const QString& rendimiento, const QString& nif = "B12345674") {
-        return [=](QWidget* w) {
-            auto* d = qobject_cast<frmDetalleCuadroB*>(w);
-            if (!d) throw std::runtime_error("not the line dialog");
-            d->cboDenomComuni->setCurrentIndex(d->cboDenomComuni->findData(2));
-            d->cboTipoVinedo->setCurrentIndex(d->cboTipoVinedo->findData(921));
-            emit d->cboTipoVinedo->activated(d->cboTipoVinedo->currentIndex());
-            d->opSocioProveedor->click();
-            d->NU_HLTINTO->setText(tinto);
-            d->NU_HLROSADO->setText(rosado);
-            d->NU_HLBLANCO->setText(blanco);
-            d->NU_RENDIMIENTO->setText(rendimiento);
-            d->TX_CIFNIF->setText(nif);
-            emit d->TX_CIFNIF->editingFinished();
-            if (d->TX_PROVEEDOR->text().isEmpty()) d->TX_PROVEEDOR->setText("Socio " + nif);
-            if (d->cboProvincia->currentIndex() <= 0) d->cboProvincia->setCurrentIndex(d->cboProvincia->findData(6));
-            d->btnAceptar->click();
-        };
+        return lineaDeSocio(tinto, rosado, blanco, rendimiento, nif);
     }
     // Counts of the declaration's rows: header, Cuadro E, Anexo III master, lines.
     QList<int> filas(int id) {
