@@ -4,12 +4,19 @@
 #include "common/RegistroError.h"
 #include "data/cClaseDatosDAO.h"
 #include "platform/db/ErrorPrograma.h"
+#include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/UserInteraction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
@@ -141,4 +148,90 @@ bool ComprobarBaseDatosAbierta() {
     MostrarMensaje(QStringLiteral("No hay ninguna base de datos abierta. Cierre el programa y vuelva a abrirlo "
                                   "indicando la ubicación de la base de datos."));
     return false;
+}
+
+namespace {
+
+// How a box is named in a message: its caption, the label beside it in its layout, its
+// accessible name, or its object name.
+QString NombreCampo(const QWidget* campo) {
+    if (auto* f = qobject_cast<const ui::FormattedLineEdit*>(campo); f && !f->caption().isEmpty()) return f->caption();
+    auto limpio = [](QString t) { return t.remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified(); };
+    if (const QWidget* padre = campo->parentWidget()) {
+        for (const QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->buddy() == campo && !l->text().isEmpty()) return limpio(l->text());
+        if (auto* forma = qobject_cast<QFormLayout*>(padre->layout()))
+            if (auto* l = qobject_cast<QLabel*>(forma->labelForField(const_cast<QWidget*>(campo))))
+                if (!l->text().isEmpty()) return limpio(l->text());
+        for (const QLayout* lo : padre->findChildren<QLayout*>()) {
+            const int i = lo->indexOf(campo);
+            if (i < 0) continue;
+            // The label before it: to its left in a grid's row, the item before it in a box.
+            if (auto* g = qobject_cast<const QGridLayout*>(lo)) {
+                int fila = 0, columna = 0, filas = 0, columnas = 0;
+                g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+                for (int c = columna - 1; c >= 0; --c) {
+                    QLayoutItem* item = g->itemAtPosition(fila, c);
+                    if (!item || !item->widget()) continue;
+                    if (auto* l = qobject_cast<QLabel*>(item->widget()); l && !l->text().isEmpty()) return limpio(l->text());
+                    break;
+                }
+            } else if (i > 0 && lo->itemAt(i - 1)->widget()) {
+                if (auto* l = qobject_cast<QLabel*>(lo->itemAt(i - 1)->widget()); l && !l->text().isEmpty())
+                    return limpio(l->text());
+            }
+        }
+    }
+    if (!campo->accessibleName().isEmpty()) return campo->accessibleName();
+    return campo->objectName();
+}
+
+QString NombreCaracter(char32_t c) {
+    switch (c) {
+    case U'\t': return QStringLiteral("tabulador");
+    case U'\n': return QStringLiteral("salto de línea");
+    case U'\r': return QStringLiteral("retorno de carro");
+    default:
+        return QStringLiteral("código U+%1")
+            .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+}
+
+// The first character of the text that cannot be kept; 0 when none.
+char32_t PrimerNoAdmitido(const QString& texto, bool variasLineas) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF) return u;
+        if (u >= 0x20 || u == u'\t' || (u == u'\n' && variasLineas)) continue;
+        return u;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString CaracterNoAdmitido(const QWidget* raiz, QWidget** campo) {
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (!w->isEnabled()) continue;
+        char32_t c = 0;
+        if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            // A combo's own line is a choice from a list, not a typed entry.
+            if (l->isReadOnly() || qobject_cast<QComboBox*>(l->parentWidget())) continue;
+            c = PrimerNoAdmitido(l->text(), false);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            if (p->isReadOnly()) continue;
+            c = PrimerNoAdmitido(p->toPlainText(), true);
+        }
+        if (!c) continue;
+        if (campo) *campo = w;
+        return QStringLiteral("El campo \"%1\" contiene un carácter que no se puede guardar (%2). Quítelo y vuelva a "
+                              "intentarlo.")
+            .arg(NombreCampo(w), NombreCaracter(c));
+    }
+    if (campo) *campo = nullptr;
+    return {};
 }
