@@ -170,11 +170,12 @@ QString NombreCampo(const QWidget* campo) {
             if (auto* g = qobject_cast<const QGridLayout*>(lo)) {
                 int fila = 0, columna = 0, filas = 0, columnas = 0;
                 g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+                // Past a combo that belongs to the same line (the road type before the road name).
                 for (int c = columna - 1; c >= 0; --c) {
                     QLayoutItem* item = g->itemAtPosition(fila, c);
                     if (!item || !item->widget()) continue;
                     if (auto* l = qobject_cast<QLabel*>(item->widget()); l && !l->text().isEmpty()) return limpio(l->text());
-                    break;
+                    if (!qobject_cast<QComboBox*>(item->widget())) break;
                 }
             } else if (i > 0 && lo->itemAt(i - 1)->widget()) {
                 if (auto* l = qobject_cast<QLabel*>(lo->itemAt(i - 1)->widget()); l && !l->text().isEmpty())

@@ -132,7 +132,9 @@ inline Cuenta Recorrer(const char* formulario, QWidget* form, const std::vector<
         if (!vistos.isEmpty()) {
             c.rechazados += static_cast<int>(indices.size());
             if (!rechazable) fallo(nombre, texto, "refused: " + vistos.join(" / "));
-            else if (vistos.size() != 1 || !vistos[0].startsWith(QStringLiteral("El campo \"")))
+            else if (vistos.size() != 1 || !vistos[0].startsWith(QStringLiteral("El campo \"")) ||
+                     vistos[0].contains(QLatin1String(nombre)))
+                // The box is named as the user sees it, never by its internal name.
                 fallo(nombre, texto, "unclear refusal: " + vistos.join(" / "));
             else if (!accion->isEnabled()) fallo(nombre, texto, "refused, but the form is no longer dirty");
             else if (Recuento(cx) != filas) fallo(nombre, texto, "a refused save changed the file");

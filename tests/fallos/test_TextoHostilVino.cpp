@@ -77,13 +77,15 @@ TEST_F(TextoHostilVino, Declarations) {
         sql("UPDATE VORND_DECL_PROD_3A_DETALLE SET ID_CODPROD = 2 WHERE ID_CODPROD IS NULL");
         frmDeclaracionProduccion f;
         f.show();
-        auto salidas = [&](const QString& t) {
+        const std::function<QString(const QString&)> salidas = [&](const QString& t) {
             QString mal = Fichero([](const QString& c) { return GenerarFicheroProduccion(1, c); }, t);
             return mal.isEmpty() ? Impreso(DocumentoProduccion(1), t) : mal;
         };
+        // Writing and printing once per text: the three boxes hold it at once but one at a time.
+        const bool largo = qEnvironmentVariableIsSet("VORN_FALLOS_LARGO");
         const std::vector<Campo> campos = {{"TX_LUGAR", kRegla, 0, salidas},
-                                           {"TX_DENOMORIGEN", kRegla, 0, salidas},
-                                           {"TX_REGISTRO", kRegla, 0, salidas}};
+                                           {"TX_DENOMORIGEN", kRegla, 0, largo ? salidas : decltype(salidas){}},
+                                           {"TX_REGISTRO", kRegla, 0, largo ? salidas : decltype(salidas){}}};
         hostil::Recorrer("frmDeclaracionProduccion", &f, campos, *cx, fake.fake(), Mostrar(&f));
     }
     {
