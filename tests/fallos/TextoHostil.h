@@ -182,7 +182,7 @@ inline Cuenta Recorrer(const char* formulario, QWidget* form, const std::vector<
         c.intentos += static_cast<int>(campos.size());
         bool todos = !porCampo;
         for (const Campo& k : campos)
-            todos = todos && !DebeRechazarse(texto.valor, campo(k));
+            todos = todos && !DebeRechazarse(texto.valor, campo(k)) && !(k.columna > 0 && texto.valor.size() > k.columna);
         if (todos) {
             std::vector<size_t> indices(campos.size());
             for (size_t i = 0; i < campos.size(); ++i) indices[i] = i;
