@@ -152,38 +152,47 @@ bool ComprobarBaseDatosAbierta() {
 
 namespace {
 
-// How a box is named in a message: its caption, the label beside it in its layout, its
-// accessible name, or its object name.
-QString NombreCampo(const QWidget* campo) {
-    if (auto* f = qobject_cast<const ui::FormattedLineEdit*>(campo); f && !f->caption().isEmpty()) return f->caption();
-    auto limpio = [](QString t) { return t.remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified(); };
-    if (const QWidget* padre = campo->parentWidget()) {
-        for (const QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (l->buddy() == campo && !l->text().isEmpty()) return limpio(l->text());
-        if (auto* forma = qobject_cast<QFormLayout*>(padre->layout()))
-            if (auto* l = qobject_cast<QLabel*>(forma->labelForField(const_cast<QWidget*>(campo))))
-                if (!l->text().isEmpty()) return limpio(l->text());
-        for (const QLayout* lo : padre->findChildren<QLayout*>()) {
-            const int i = lo->indexOf(campo);
-            if (i < 0) continue;
-            // The label before it: to its left in a grid's row, the item before it in a box.
-            if (auto* g = qobject_cast<const QGridLayout*>(lo)) {
-                int fila = 0, columna = 0, filas = 0, columnas = 0;
-                g->getItemPosition(i, &fila, &columna, &filas, &columnas);
-                // Past a combo that belongs to the same line (the road type before the road name).
-                for (int c = columna - 1; c >= 0; --c) {
-                    QLayoutItem* item = g->itemAtPosition(fila, c);
-                    if (!item || !item->widget()) continue;
-                    if (auto* l = qobject_cast<QLabel*>(item->widget()); l && !l->text().isEmpty()) return limpio(l->text());
-                    if (!qobject_cast<QComboBox*>(item->widget())) break;
-                }
-            } else if (i > 0 && lo->itemAt(i - 1)->widget()) {
-                if (auto* l = qobject_cast<QLabel*>(lo->itemAt(i - 1)->widget()); l && !l->text().isEmpty())
-                    return limpio(l->text());
+QString Limpio(QString t) { return t.remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified(); }
+
+// The label that names `w` in its parent's layouts: its buddy, its form row's label, the label to
+// its left in a grid's row (past a combo of the same line, the road type before the road name), or
+// the item before it in a box. Empty when none.
+QString EtiquetaDe(const QWidget* w) {
+    const QWidget* padre = w->parentWidget();
+    if (!padre) return {};
+    for (const QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == w && !l->text().isEmpty()) return Limpio(l->text());
+    if (auto* forma = qobject_cast<QFormLayout*>(padre->layout()))
+        if (auto* l = qobject_cast<QLabel*>(forma->labelForField(const_cast<QWidget*>(w))))
+            if (!l->text().isEmpty()) return Limpio(l->text());
+    for (const QLayout* lo : padre->findChildren<QLayout*>()) {
+        const int i = lo->indexOf(w);
+        if (i < 0) continue;
+        if (auto* g = qobject_cast<const QGridLayout*>(lo)) {
+            int fila = 0, columna = 0, filas = 0, columnas = 0;
+            g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+            for (int c = columna - 1; c >= 0; --c) {
+                QLayoutItem* item = g->itemAtPosition(fila, c);
+                if (!item || !item->widget()) continue;
+                if (auto* l = qobject_cast<QLabel*>(item->widget()); l && !l->text().isEmpty()) return Limpio(l->text());
+                if (!qobject_cast<QComboBox*>(item->widget())) break;
             }
+        } else if (i > 0 && lo->itemAt(i - 1)->widget()) {
+            if (auto* l = qobject_cast<QLabel*>(lo->itemAt(i - 1)->widget()); l && !l->text().isEmpty())
+                return Limpio(l->text());
         }
     }
+    return {};
+}
+
+// How a box is named in a message: its caption, its label, the label of the unlabelled block it
+// sits in (an address block under "Domicilio"), its accessible name, or its object name.
+QString NombreCampo(const QWidget* campo) {
+    if (auto* f = qobject_cast<const ui::FormattedLineEdit*>(campo); f && !f->caption().isEmpty()) return f->caption();
+    if (QString e = EtiquetaDe(campo); !e.isEmpty()) return e;
     if (!campo->accessibleName().isEmpty()) return campo->accessibleName();
+    if (const QWidget* bloque = campo->parentWidget(); bloque && !bloque->isWindow() && bloque->objectName().isEmpty())
+        if (QString e = EtiquetaDe(bloque); !e.isEmpty()) return e;
     return campo->objectName();
 }
 
