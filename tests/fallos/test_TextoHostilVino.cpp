@@ -7,9 +7,15 @@
 #include "forms/wine/frmBodega.h"
 #include "forms/wine/frmDeclaracionExistencias.h"
 #include "forms/wine/frmDeclaracionProduccion.h"
+#include "forms/wine/frmDetalleProducto.h"
 #include "forms/wine/frmJustificantes.h"
 #include "forms/wine/frmPropietario.h"
 #include "reports/vino/DocumentosVino.h"
+#include "forms/register/cRejillaEditable.h"
+#include "platform/ui/testing/ModalDriver.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QTabWidget>
 
@@ -95,6 +101,83 @@ TEST_F(TextoHostilVino, Declarations) {
         const std::vector<Campo> campos = {{"TX_LUGAR", kRegla, 0, impreso}};
         hostil::Recorrer("frmJustificantes", &f, campos, *cx, fake.fake(), Mostrar(&f));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The remarks typed into a stock line's detail dialog reach the declaration's grid, are saved,
+// read back, written to its file and printed, or the dialog refuses them and stays open.
+TEST_F(TextoHostilVino, StockProductDialog) {
+    frmDeclaracionExistencias f;
+    f.show();
+    const auto mostrar = Mostrar(&f);
+    mostrar();
+    cRejillaEditable* grid = f.RejillaDetalle(QStringLiteral("grdProdExt"));
+    ASSERT_NE(grid, nullptr);
+    constexpr int kObservaciones = 5;
+    int fila = 0;
+    for (int i = 1; i < grid->Rows() && !fila; ++i)
+        if (!grid->TextMatrix(i, 0).trimmed().isEmpty()) fila = i;
+    ASSERT_GT(fila, 0) << "the stored declaration has no product line";
+    QAction* guardar = f.findChild<QAction*>(QStringLiteral("ID_Guardar"));
+    hostil::Cuenta c;
+    c.campos = 1;
+    for (const hostil::Texto& texto : hostil::Textos()) {
+        ++c.intentos;
+        mostrar();
+        const QString antes = grid->TextMatrix(fila, kObservaciones);
+        QString guardado, mal;
+        QStringList mensajes;
+        bool abierto = false;
+        fake->clearRecords();
+        {
+            ui::ModalDriver driver;
+            driver.expect(
+                [&](QWidget* w) {
+                    auto* d = qobject_cast<frmDetalleProducto*>(w);
+                    if (!d) return;
+                    guardado = hostil::Tecleado(d->txtObservaciones, texto.valor);
+                    d->btnAceptar->click();
+                    mensajes = fake->programMessages();
+                    abierto = d->isVisible();
+                    if (abierto) d->btnSalir->click();
+                },
+                ui::ModalDriver::Finish::Leave);
+            emit f.grdProdExt->doubleClicked(f.grdProdExt->model()->index(fila - 1, 0));
+            if (driver.failed()) mal = "the dialog did not open: " + QString::fromStdString(driver.failureText());
+        }
+        if (!mal.isEmpty()) {
+            // Judged below.
+        } else if (hostil::DebeRechazarse(guardado, f.findChild<QPlainTextEdit*>())) {
+            ++c.rechazados;
+            if (mensajes.size() != 1 || !mensajes[0].startsWith("El campo \"") || mensajes[0].contains("txtObservaciones"))
+                mal = "unclear refusal: " + mensajes.join(" / ");
+            else if (!abierto) mal = "refused, yet the dialog closed";
+            else if (grid->TextMatrix(fila, kObservaciones) != antes) mal = "refused, yet the grid changed";
+        } else if (!mensajes.isEmpty() || abierto) {
+            ++c.rechazados;
+            mal = "refused: " + mensajes.join(" / ");
+        } else {
+            ++c.guardados;
+            guardar->trigger();
+            mensajes = fake->programMessages() + fake->texts(ui::FakeUserInteraction::Kind::Message);
+            mostrar();
+            const QString leido = grid->TextMatrix(fila, kObservaciones);
+            const QString esperado = hostil::Esperado(guardado, kRegla);
+            if (!mensajes.isEmpty()) mal = "the declaration did not save: " + mensajes.join(" / ");
+            else if (leido != esperado)
+                mal = QStringLiteral("read back as «%1», typed «%2»").arg(leido.left(60), guardado.left(60));
+            else if (mal = Fichero([](const QString& c) { return GenerarFicheroExistencias(1, c); }, esperado); mal.isEmpty())
+                mal = Impreso(DocumentoExistencias(1), esperado);
+        }
+        if (!mal.isEmpty()) {
+            ++c.malos;
+            ADD_FAILURE() << "frmDetalleProducto.txtObservaciones [" << texto.nombre << "]: " << mal.toStdString();
+        }
+    }
+    hostil::Sumar(c);
 }
 
 } // namespace
