@@ -3,6 +3,7 @@
 #include "../forms/register/AnualTest.h"
 
 #include "export/GeneraAnual.h"
+#include "reports/report757.h"
 
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,9 +22,19 @@ TEST_F(TextoHostilAnual, AnnualDeclaration) {
     ASSERT_TRUE(guardarNueva(f));
     const auto n = static_cast<int32_t>(f.ci_expediente);
     QTemporaryDir salida;
-    // The name is not part of the annual file, which stays well-formed whatever is stored.
-    auto fichero = [&](const QString&) {
-        return hostil::Fichero([&](const QString& c) { return GenerarFicheroAnual(n, c); }, salida.path(), {});
+    // The name is not part of the annual file, which stays well-formed whatever is stored; the
+    // printed declaration shows it in capitals.
+    auto fichero = [&](const QString& t) {
+        const QString mal = hostil::Fichero([&](const QString& c) { return GenerarFicheroAnual(n, c); }, salida.path(), {});
+        if (!mal.isEmpty()) return mal;
+        report757 informe;
+        informe.ci_expediente = n;
+        informe.dia = "5";
+        informe.mes = "2024-03-05";
+        informe.agno = "2024";
+        informe.ciudad = "Lucenilla";
+        informe.provincia = "Córvega";
+        return hostil::Impreso(informe.run(), t.toUpper());
     };
     std::vector<Campo> campos = {{"fpText1", Regla::Exacto, 0, fichero}, {"fpText5"}, {"fpText6"}, {"fpText7"},
                                  {"fpText8"}, {"fpText18"}, {"fpText11"}, {"fpText25", Regla::Recortado}};

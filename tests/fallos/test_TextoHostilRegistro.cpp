@@ -2,6 +2,8 @@
 
 #include "../forms/register/InscripcionTest.h"
 
+#include "reports/report755_1B.h"
+
 #include <QTabWidget>
 
 using hostil::Campo;
@@ -29,7 +31,19 @@ TEST_F(TextoHostilRegistro, Request) {
     frmInscripcion f;
     f.show();
     ASSERT_TRUE(guardarDos(f));
-    std::vector<Campo> campos = {{"fpText1"}, {"fpText5"}, {"fpText6"}, {"fpText7"}, {"fpText8"},
+    // The printed request shows the name as stored.
+    auto impreso = [&f](const QString& t) {
+        report755_1B informe;
+        informe.ci_expediente = QString::number(f.ci_expediente, 'f', 0);
+        informe.ci_registro = f.registroActual();
+        informe.dia = "5";
+        informe.mes = "05/03/2024";
+        informe.agno = "2024";
+        informe.ciudad = "Lucenilla";
+        informe.provincia = "Córvega";
+        return hostil::Impreso(informe.run(), t);
+    };
+    std::vector<Campo> campos = {{"fpText1", Regla::Exacto, 0, impreso}, {"fpText5"}, {"fpText6"}, {"fpText7"}, {"fpText8"},
                                  {"fpText18"}, {"fpText11"}, {"fpText14"}, {"fpText13"}, {"fpText12"}};
     Domicilio(campos, {"TX_NVIAC", "TX_NUMER", "TX_CNUMER", "TX_KMT", "TX_BLOQ", "TX_PORT", "TX_ESCA", "TX_PLAN", "TX_PUER"});
     Domicilio(campos, {"TX_NVIAC_REP", "TX_NUMER_REP", "TX_CNUMER_REP", "TX_KMT_REP", "TX_BLOQ_REP", "TX_PORT_REP",
