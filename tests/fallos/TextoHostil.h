@@ -64,6 +64,16 @@ QString Fichero(const std::function<QString(const QString&)>& generar, const QSt
 // preview says so. Empty when it does.
 QString Impreso(const report::Document& d, const QString& texto);
 
+// A register printed form run with a signature's place and date: the page model to read.
+template <typename Informe> report::Document Imprimir(Informe& informe, const QString& mes = QStringLiteral("05/03/2024")) {
+    informe.dia = "5";
+    informe.mes = mes;
+    informe.agno = "2024";
+    informe.ciudad = "Lucenilla";
+    informe.provincia = "Córvega";
+    return informe.run();
+}
+
 // The refusal a text must get: characters a stored entry cannot keep (a control character, and a
 // line break in a single-line field); every other text is stored.
 inline bool DebeRechazarse(const QString& texto, const QWidget* campo) {

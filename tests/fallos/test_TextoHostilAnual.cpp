@@ -29,12 +29,7 @@ TEST_F(TextoHostilAnual, AnnualDeclaration) {
         if (!mal.isEmpty()) return mal;
         report757 informe;
         informe.ci_expediente = n;
-        informe.dia = "5";
-        informe.mes = "2024-03-05";
-        informe.agno = "2024";
-        informe.ciudad = "Lucenilla";
-        informe.provincia = "Córvega";
-        return hostil::Impreso(informe.run(), t.toUpper());
+        return hostil::Impreso(hostil::Imprimir(informe, QStringLiteral("2024-03-05")), t.toUpper());
     };
     std::vector<Campo> campos = {{"fpText1", Regla::Exacto, 0, fichero}, {"fpText5"}, {"fpText6"}, {"fpText7"},
                                  {"fpText8"}, {"fpText18"}, {"fpText11"}, {"fpText25", Regla::Recortado}};

@@ -34,12 +34,7 @@ TEST_F(TextoHostilComunicaciones, Communication) {
     auto impreso = [id, &salida](const QString& t) {
         report755_1A informe;
         informe.Id_Comunicacion = id;
-        informe.dia = "5";
-        informe.mes = "05/03/2024";
-        informe.agno = "2024";
-        informe.ciudad = "Lucenilla";
-        informe.provincia = "Córvega";
-        const QString mal = hostil::Impreso(informe.run(), t);
+        const QString mal = hostil::Impreso(hostil::Imprimir(informe), t);
         if (!mal.isEmpty()) return mal;
         // Its submission file stays well-formed ISO-8859-1 XML.
         return hostil::Fichero([id](const QString& c) { return GenerarFicheroComunicacion(static_cast<int32_t>(id), c); },

@@ -152,12 +152,7 @@ TEST_F(TextoHostilDeclaracion, ProductDialog) {
                     if (mal.isEmpty() && k.columna != 5) {
                         report756 informe;
                         informe.ci_expediente = n;
-                        informe.dia = "5";
-                        informe.mes = "05/03/2024";
-                        informe.agno = "2024";
-                        informe.ciudad = "Lucenilla";
-                        informe.provincia = "Córvega";
-                        mal = hostil::Impreso(informe.run(), guardado.toUpper());
+                        mal = hostil::Impreso(hostil::Imprimir(informe), guardado.toUpper());
                     }
                 }
             }

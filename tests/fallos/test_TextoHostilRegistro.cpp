@@ -36,12 +36,7 @@ TEST_F(TextoHostilRegistro, Request) {
         report755_1B informe;
         informe.ci_expediente = QString::number(f.ci_expediente, 'f', 0);
         informe.ci_registro = f.registroActual();
-        informe.dia = "5";
-        informe.mes = "05/03/2024";
-        informe.agno = "2024";
-        informe.ciudad = "Lucenilla";
-        informe.provincia = "Córvega";
-        return hostil::Impreso(informe.run(), t);
+        return hostil::Impreso(hostil::Imprimir(informe), t);
     };
     std::vector<Campo> campos = {{"fpText1", Regla::Exacto, 0, impreso}, {"fpText5"}, {"fpText6"}, {"fpText7"}, {"fpText8"},
                                  {"fpText18"}, {"fpText11"}, {"fpText14"}, {"fpText13"}, {"fpText12"}};
