@@ -4,12 +4,19 @@
 #include "common/RegistroError.h"
 #include "data/cClaseDatosDAO.h"
 #include "platform/db/ErrorPrograma.h"
+#include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/UserInteraction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
@@ -141,4 +148,100 @@ bool ComprobarBaseDatosAbierta() {
     MostrarMensaje(QStringLiteral("No hay ninguna base de datos abierta. Cierre el programa y vuelva a abrirlo "
                                   "indicando la ubicación de la base de datos."));
     return false;
+}
+
+namespace {
+
+QString Limpio(QString t) { return t.remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified(); }
+
+// The label that names `w` in its parent's layouts: its buddy, its form row's label, the label to
+// its left in a grid's row (past a combo of the same line, the road type before the road name), or
+// the item before it in a box. Empty when none.
+QString EtiquetaDe(const QWidget* w) {
+    const QWidget* padre = w->parentWidget();
+    if (!padre) return {};
+    for (const QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->buddy() == w && !l->text().isEmpty()) return Limpio(l->text());
+    if (auto* forma = qobject_cast<QFormLayout*>(padre->layout()))
+        if (auto* l = qobject_cast<QLabel*>(forma->labelForField(const_cast<QWidget*>(w))))
+            if (!l->text().isEmpty()) return Limpio(l->text());
+    for (const QLayout* lo : padre->findChildren<QLayout*>()) {
+        const int i = lo->indexOf(w);
+        if (i < 0) continue;
+        if (auto* g = qobject_cast<const QGridLayout*>(lo)) {
+            int fila = 0, columna = 0, filas = 0, columnas = 0;
+            g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+            for (int c = columna - 1; c >= 0; --c) {
+                QLayoutItem* item = g->itemAtPosition(fila, c);
+                if (!item || !item->widget()) continue;
+                if (auto* l = qobject_cast<QLabel*>(item->widget()); l && !l->text().isEmpty()) return Limpio(l->text());
+                if (!qobject_cast<QComboBox*>(item->widget())) break;
+            }
+        } else if (i > 0 && lo->itemAt(i - 1)->widget()) {
+            if (auto* l = qobject_cast<QLabel*>(lo->itemAt(i - 1)->widget()); l && !l->text().isEmpty())
+                return Limpio(l->text());
+        }
+    }
+    return {};
+}
+
+// How a box is named in a message: its caption, its label, the label of the unlabelled block it
+// sits in (an address block under "Domicilio"), its accessible name, or its object name.
+QString NombreCampo(const QWidget* campo) {
+    if (auto* f = qobject_cast<const ui::FormattedLineEdit*>(campo); f && !f->caption().isEmpty()) return f->caption();
+    if (QString e = EtiquetaDe(campo); !e.isEmpty()) return e;
+    if (!campo->accessibleName().isEmpty()) return campo->accessibleName();
+    if (const QWidget* bloque = campo->parentWidget(); bloque && !bloque->isWindow() && bloque->objectName().isEmpty())
+        if (QString e = EtiquetaDe(bloque); !e.isEmpty()) return e;
+    return campo->objectName();
+}
+
+QString NombreCaracter(char32_t c) {
+    switch (c) {
+    case U'\t': return QStringLiteral("tabulador");
+    case U'\n': return QStringLiteral("salto de línea");
+    case U'\r': return QStringLiteral("retorno de carro");
+    default:
+        return QStringLiteral("código U+%1")
+            .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+}
+
+// The first character of the text that cannot be kept; 0 when none.
+char32_t PrimerNoAdmitido(const QString& texto, bool variasLineas) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF) return u;
+        if (u >= 0x20 || u == u'\t' || (u == u'\n' && variasLineas)) continue;
+        return u;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString CaracterNoAdmitido(const QWidget* raiz, QWidget** campo) {
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (!w->isEnabled()) continue;
+        char32_t c = 0;
+        if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            // A combo's own line is a choice from a list, not a typed entry.
+            if (l->isReadOnly() || qobject_cast<QComboBox*>(l->parentWidget())) continue;
+            c = PrimerNoAdmitido(l->text(), false);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            if (p->isReadOnly()) continue;
+            c = PrimerNoAdmitido(p->toPlainText(), true);
+        }
+        if (!c) continue;
+        if (campo) *campo = w;
+        return QStringLiteral("El campo \"%1\" contiene un carácter que no se puede guardar (%2). Quítelo y vuelva a "
+                              "intentarlo.")
+            .arg(NombreCampo(w), NombreCaracter(c));
+    }
+    if (campo) *campo = nullptr;
+    return {};
 }

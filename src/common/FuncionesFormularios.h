@@ -38,3 +38,10 @@ bool DialogoGuardarXML(const QString& nombreFichero);
 // Whether the application database is open; tells the user when it is not. Data forms ask before
 // they load, because the main window can stand over an unopened database.
 bool ComprobarBaseDatosAbierta();
+
+// The first typed character that an entry cannot keep, in the enabled text boxes under `raiz`:
+// characters an XML 1.0 submission file cannot carry (control characters other than tab and line
+// feed, U+FFFE, U+FFFF, a lone surrogate), and line breaks in a single-line box, which cannot
+// show them. `campo` gets the box; the result is the Spanish message naming the box and the
+// character, empty when every box can be kept.
+QString CaracterNoAdmitido(const QWidget* raiz, QWidget** campo);

@@ -1,5 +1,6 @@
 #include "forms/register/cDialogoDetalle.h"
 
+#include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
 #include "forms/register/cRejillaEditable.h"
@@ -47,7 +48,19 @@ void cDialogoDetalle::Escribir(const QStringList& textos) {
 }
 
 void cDialogoDetalle::ConectarBotones(QAbstractButton* aceptar, QAbstractButton* salir) {
-    connect(aceptar, &QAbstractButton::clicked, this, [this] { Proteger(QStringLiteral("btnAceptar_Click"), [this] { Aceptar(); }); });
+    connect(aceptar, &QAbstractButton::clicked, this, [this] {
+        Proteger(QStringLiteral("btnAceptar_Click"), [this] {
+            // A character the entry cannot keep is refused before the dialog's own checks.
+            QWidget* campo = nullptr;
+            const QString mensaje = CaracterNoAdmitido(this, &campo);
+            if (!mensaje.isEmpty()) {
+                MostrarMensaje(mensaje);
+                campo->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            Aceptar();
+        });
+    });
     connect(salir, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 

@@ -295,7 +295,14 @@ bool cFormularioRegistro::RechazarCampo(QWidget* campo, const QString& mensaje) 
     return false;
 }
 
+bool cFormularioRegistro::ComprobarTextos() {
+    QWidget* campo = nullptr;
+    const QString mensaje = CaracterNoAdmitido(this, &campo);
+    return mensaje.isEmpty() || RechazarCampo(campo, mensaje);
+}
+
 bool cFormularioRegistro::ComprobarCamposFormateados() {
+    if (!ComprobarTextos()) return false;
     for (ui::FormattedLineEdit* campo : findChildren<ui::FormattedLineEdit*>()) {
         if (!campo->isEnabled() || campo->storedValue()) continue;
         const QString nombre = campo->caption().isEmpty() ? campo->objectName() : campo->caption();

@@ -153,9 +153,12 @@ protected:
     // Refuses a field: shows the message, brings up its tab, makes it editable and puts the
     // cursor in it. Always false, so a check can `return RechazarCampo(...)`.
     bool RechazarCampo(QWidget* campo, const QString& mensaje);
-    // Every enabled formatted field under the form must hold a value its column can store;
-    // the first that does not is refused naming it. True when all can be stored.
+    // Every enabled formatted field under the form must hold a value its column can store, and
+    // every text box only characters an entry and its submission file can keep; the first that
+    // does not is refused naming it. True when all can be stored.
     bool ComprobarCamposFormateados();
+    // The text-box half of that check (CaracterNoAdmitido).
+    bool ComprobarTextos();
 
     // Every edit of a line, combo, check, option, date or text box under `raiz` marks the form
     // dirty, except while `Cargando()` is true.

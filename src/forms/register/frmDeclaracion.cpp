@@ -18,6 +18,7 @@
 #include "reports/report756.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QDate>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -224,7 +225,16 @@ bool frmDeclaracion::ValidarDeclaracion() {
                              QStringLiteral("Debe introducir el consumo en kw de energía eléctrica de la industria"));
     if (fpText53->text().isEmpty())
         return RechazarCampo(fpText53, QStringLiteral("Debe introducir el consumo de agua en m3/h de la industria"));
-    return ValidarLocalizacion() && ValidarVertidos() && ValidarRegistroSanitario();
+    if (!ValidarLocalizacion() || !ValidarVertidos() || !ValidarRegistroSanitario()) return false;
+    // The box takes up to 2000 characters, but VORN_INDUSTRIAS.T_OBSERVACIONES keeps 255: more would
+    // fail inside the save with the engine's error instead of a message about the box.
+    constexpr int kLargoObservaciones = 255;
+    if (Text1->toPlainText().size() > kLargoObservaciones)
+        return RechazarCampo(Text1, QStringLiteral("El campo \"Observaciones\" admite como máximo %1 caracteres y tiene "
+                                                   "%2. Acórtelo y vuelva a guardar.")
+                                        .arg(kLargoObservaciones)
+                                        .arg(Text1->toPlainText().size()));
+    return true;
 }
 
 bool frmDeclaracion::GuardarDeclaracion() {

@@ -187,6 +187,7 @@ bool cFormularioVino::PasoGuardar() {
     claveGuardada_ = {};
     // A save that fails, even unexpectedly, keeps the entry: whatever asked for it is cancelled.
     bool guardado = false;
+    if (!ComprobarTextos()) return false;
     Proteger(QStringLiteral("Guardar"), [&] { guardado = GuardarDatos(); });
     if (!guardado) return false;
     LimpiarModificado();
