@@ -21,7 +21,7 @@
 namespace {
 
 // Bump whenever the rows written change, so cached files are made again.
-constexpr int kVersionGenerador = 1;
+constexpr int kVersionGenerador = 2;
 
 // Deterministic pseudo-random numbers: the same sizes always give the same file.
 class Azar {
@@ -424,7 +424,7 @@ private:
         if (declaracion) {
             const double total = a_.decimal(200, 20000, 2);
             Mas(v, {Valor(total), Valor(total * 0.6), Valor(a_.entre(0, 5)), Valor(a_.entre(0, 8)),
-                    Valor(a_.entre(1, 60)), Valor(a_.entre(0, 10)), Valor(a_.entre(0, 400)), Valor(40),
+                    Valor(a_.entre(1, 60)), Valor(a_.entre(0, 10)), Valor(a_.entre(0, 400)), Valor(a_.entre(6, 12)),
                     Valor(a_.entre(200, 330)), Valor(1), Valor(QString::number(a_.entre(50000, 9000000))),
                     Valor(QStringLiteral("Ampliación de la nave de l'almazara; revisión en otoño"))});
         } else {
