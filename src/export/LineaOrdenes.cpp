@@ -5,12 +5,15 @@
 #include "GeneraDeclaracion.h"
 #include "GeneraExistencias.h"
 #include "GeneraProduccion.h"
+#include "EscrituraLote.h"
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/clave/LotesLineaOrdenes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 
 namespace {
@@ -135,11 +138,33 @@ int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAp
         DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
         const std::vector<int32_t> numeros = p.entradas.todas ? NumerosEntradas(p.tipo) : p.entradas.numeros;
         LoteFicheros escritos;
-        return EjecutarEntradasOrden(p.tipo, numeros, lote, salida, errores, [&](int32_t n, QStringList&) {
-            const QString ruta = generar(p, n, carpeta);
-            escritos.escrito(ruta);
-            return QDir::toNativeSeparators(ruta);
-        });
+        // A batch syncs its files together; a single file is written as the windows write it.
+        std::optional<EscrituraLote> escritura;
+        ConfirmarFicheros confirmar;
+        if (lote) {
+            escritura.emplace();
+            confirmar = [&] {
+                QHash<QString, QString> fallidos;
+                const QHash<QString, QString> errores = escritura->confirmar();
+                for (auto e = errores.cbegin(); e != errores.cend(); ++e) {
+                    // The same message a file that fails on its own shows.
+                    try {
+                        ConMensajeGeneracion(kOrden, [&]() -> QString { throw ErrorPrograma(75, kOrden, e.value()); });
+                    } catch (const ErrorGeneracion& g) {
+                        fallidos.insert(QDir::toNativeSeparators(e.key()), g.descripcion);
+                    }
+                }
+                return fallidos;
+            };
+        }
+        return EjecutarEntradasOrden(
+            p.tipo, numeros, lote, salida, errores,
+            [&](int32_t n, QStringList&) {
+                const QString ruta = generar(p, n, carpeta);
+                escritos.escrito(ruta);
+                return QDir::toNativeSeparators(ruta);
+            },
+            confirmar);
     } catch (const ErrorPrograma& e) {
         errores << e.descripcion << Qt::endl;
     } catch (const std::exception& e) {

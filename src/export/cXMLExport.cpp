@@ -1,5 +1,6 @@
 #include "cXMLExport.h"
 
+#include "EscrituraLote.h"
 #include "platform/db/ErrorPrograma.h"
 
 #include <QSaveFile>
@@ -173,14 +174,19 @@ bool cXMLExport::GuardarXML() {
         throw ErrorPrograma(30030, kOrigen,
                             QStringLiteral("You need to specify a file name by setting the OutputFile property"));
     while (!abiertas_.isEmpty()) TagEnd();
-    // Written beside the target and renamed when complete, so a failure never leaves a partial file.
-    QSaveFile f(outputFile_);
     // Encoded straight from the body: a production file runs to megabytes, and a whole second copy
     // of the document only to prepend its header would cost as much as building it.
     QByteArray datos;
     datos.reserve(kCabecera.size() + cuerpo_.size());
     anadirCodificado(datos, kCabecera);
     anadirCodificado(datos, cuerpo_);
+    // A batch puts its files in place together, syncing once.
+    if (EscrituraLote* lote = EscrituraLote::activa()) {
+        lote->guardar(outputFile_, datos);
+        return true;
+    }
+    // Written beside the target and renamed when complete, so a failure never leaves a partial file.
+    QSaveFile f(outputFile_);
     if (!f.open(QIODevice::WriteOnly) || f.write(datos) < 0 || !f.commit())
         throw ErrorPrograma(75, kOrigen,
                             QStringLiteral("Error de acceso a la ruta o el archivo: ") + outputFile_ +

@@ -222,6 +222,24 @@ TEST_F(LineaOrdenesTest, ABatchWritesEveryEntryItCanAndNamesEachFailure) {
     LeerDocumento(dirSalida.filePath("DA1400007_2023.XML"));
 }
 
+// A batch puts its files in place together: one that cannot take its target's place fails on its
+// own line, the others are whole, and no temporary file is left beside them.
+TEST_F(LineaOrdenesTest, ABatchPutsItsFilesInPlaceTogetherAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(QDir(dirSalida.path()).mkdir("DA1400007_2023.XML")); // a file cannot replace a folder
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    const ResultadoVorn a = generar(QStringList{"anual", "20", "21", "--sin-productos"} + destino);
+    EXPECT_EQ(a.codigo, 1);
+    EXPECT_EQ(a.salida, QDir::toNativeSeparators(dirSalida.filePath("DA1400008_2023.XML")) + "\n");
+    EXPECT_TRUE(a.errores.startsWith(
+        QString::fromUtf8("anual 20: No se ha podido generar el fichero. Error: Error de acceso a la ruta o el archivo: ") +
+        dirSalida.filePath("DA1400007_2023.XML")))
+        << a.errores.toStdString();
+    EXPECT_EQ(a.errores.count('\n'), 1);
+    EXPECT_EQ(ficherosSalida(), QStringList({"DA1400008_2023.XML"}));
+    EXPECT_TRUE(QFileInfo(dirSalida.filePath("DA1400007_2023.XML")).isDir());
+    LeerDocumento(dirSalida.filePath("DA1400008_2023.XML"));
+}
+
 TEST_F(LineaOrdenesTest, AllEntriesOfAKind) {
     const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
     ResultadoVorn r = generar(QStringList{"anual", "--todas", "--sin-productos"} + destino);

@@ -74,32 +74,55 @@ std::vector<int32_t> NumerosEntradas(const QString& tipo) {
 
 int EjecutarEntradasOrden(const QString& tipo, const std::vector<int32_t>& numeros, bool lote,
                           QTextStream& salida, QTextStream& errores,
-                          const std::function<QString(int32_t numero, QStringList& avisos)>& hacer) {
+                          const std::function<QString(int32_t numero, QStringList& avisos)>& hacer,
+                          const ConfirmarFicheros& confirmar) {
     if (numeros.empty()) {
         errores << QStringLiteral("No hay ninguna entrada de tipo «%1» en la base de datos.").arg(tipo) << Qt::endl;
         return 0;
     }
-    int codigo = 0;
-    for (const int32_t numero : numeros) {
-        // In a batch every line says which entry it is about, on one line.
-        auto linea = [&](const QString& texto) {
-            if (!lote) return texto;
-            return QStringLiteral("%1 %2: ").arg(tipo).arg(numero) + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        };
+    // What one entry did: its file, or its error; printed once its file is in place.
+    struct Resultado {
+        int32_t numero;
+        QString ruta, error;
         QStringList avisos;
-        QString error;
-        try {
-            const QString ruta = hacer(numero, avisos);
-            for (const QString& aviso : std::as_const(avisos)) errores << linea(aviso) << Qt::endl;
-            salida << ruta << Qt::endl;
-            continue;
-        } catch (const ErrorPrograma& e) {
-            error = e.descripcion;
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
+    };
+    std::vector<Resultado> resultados;
+    int codigo = 0;
+    auto imprimir = [&] {
+        const QHash<QString, QString> fallidos = confirmar ? confirmar() : QHash<QString, QString>{};
+        for (Resultado& r : resultados) {
+            // In a batch every line says which entry it is about, on one line.
+            auto linea = [&](const QString& texto) {
+                if (!lote) return texto;
+                return QStringLiteral("%1 %2: ").arg(tipo).arg(r.numero) +
+                       QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            };
+            if (r.error.isEmpty()) {
+                const auto fallo = fallidos.constFind(r.ruta);
+                if (fallo == fallidos.cend()) {
+                    for (const QString& aviso : std::as_const(r.avisos)) errores << linea(aviso) << Qt::endl;
+                    salida << r.ruta << Qt::endl;
+                    continue;
+                }
+                r.error = *fallo;
+            }
+            errores << linea(r.error) << Qt::endl;
+            codigo = 1;
         }
-        errores << linea(error) << Qt::endl;
-        codigo = 1;
+        resultados.clear();
+    };
+    for (const int32_t numero : numeros) {
+        Resultado r{numero, {}, {}, {}};
+        try {
+            r.ruta = hacer(numero, r.avisos);
+        } catch (const ErrorPrograma& e) {
+            r.error = e.descripcion;
+        } catch (const std::exception& e) {
+            r.error = QString::fromLocal8Bit(e.what());
+        }
+        resultados.push_back(std::move(r));
+        if (!confirmar || resultados.size() >= kEntradasPorConfirmacion) imprimir();
     }
+    imprimir();
     return codigo;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,13 @@ std::vector<int32_t> NumerosEntradas(const QString& tipo);
 // written file) go on `errores` the same way. Returns 0 when every entry was written, 1 when any
 // failed (the others are written all the same). With no entries at all (--todas on a kind that has
 // none) it says so on `errores` and returns 0.
+//
+// With `confirmar`, the files are only put in place by it: it is called after every
+// kEntradasPorConfirmacion entries and at the end, and returns, by the path `hacer` returned, the
+// error of each file it could not put in place. The lines of those entries are printed after it.
+inline constexpr size_t kEntradasPorConfirmacion = 1000;
+using ConfirmarFicheros = std::function<QHash<QString, QString>()>;
 int EjecutarEntradasOrden(const QString& tipo, const std::vector<int32_t>& numeros, bool lote,
                           QTextStream& salida, QTextStream& errores,
-                          const std::function<QString(int32_t numero, QStringList& avisos)>& hacer);
+                          const std::function<QString(int32_t numero, QStringList& avisos)>& hacer,
+                          const ConfirmarFicheros& confirmar = {});
