@@ -8,11 +8,16 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,6 +31,7 @@ QString errorAcceso(const QString& destino, int numero) {
            QString::fromLocal8Bit(std::strerror(numero)) + QLatin1Char(')');
 }
 
+#ifdef Q_OS_LINUX
 bool escribirTodo(int fd, const QByteArray& datos) {
     const char* p = datos.constData();
     qsizetype quedan = datos.size();
@@ -40,10 +46,16 @@ bool escribirTodo(int fd, const QByteArray& datos) {
     }
     return true;
 }
+#endif
 
 } // namespace
 
-EscrituraLote::EscrituraLote() { viva() = this; }
+// Elsewhere there is no one sync of a filesystem, and a batch writes each file on its own.
+EscrituraLote::EscrituraLote() {
+#ifdef Q_OS_LINUX
+    viva() = this;
+#endif
+}
 
 EscrituraLote::~EscrituraLote() {
     for (const Pendiente& p : pendientes_) QFile::remove(p.temporal);
@@ -52,6 +64,7 @@ EscrituraLote::~EscrituraLote() {
 
 EscrituraLote* EscrituraLote::activa() { return viva(); }
 
+#ifdef Q_OS_LINUX
 void EscrituraLote::guardar(const QString& destino, const QByteArray& datos) {
     // A name of its own in the target's folder, so the rename stays on one filesystem.
     int fd = -1;
@@ -121,3 +134,10 @@ QHash<QString, QString> EscrituraLote::confirmar() {
     }
     return errores;
 }
+#else
+void EscrituraLote::guardar(const QString& destino, const QByteArray&) {
+    throw ErrorPrograma(75, QStringLiteral("EscrituraLote"), errorAcceso(destino, ENOSYS));
+}
+
+QHash<QString, QString> EscrituraLote::confirmar() { return {}; }
+#endif
