@@ -31,7 +31,7 @@ struct Fixture {
         const QString ruta = dir.filePath(QStringLiteral("Vorn.mdb"));
         QFile::copy(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"), ruta);
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        cx = db::Connection::open(ruta, ClaveBaseDatos());
+        cx = db::Connection::open(ruta, ClavePorDefecto());
         gDatos = std::make_unique<cClaseDatosDAO>();
         gDatos->setConexion(cx);
         gDatos->setDirectorio(dir.path());
@@ -94,13 +94,14 @@ void BM_GenerarFicheroProduccion(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(GenerarFicheroProduccion(kDeclaracion, f.dir.path()));
 }
 
-// The export queries of the file's eight sections on a connection of their own, the work table
-// already in place: what the engine cannot avoid doing.
+// The export queries of the file's eight sections on an open connection, the work table already
+// in place: what the engine cannot avoid doing. The file is written through the open connection
+// too, so neither side derives a key.
 void BM_ConsultasExportacion(benchmark::State& state) {
     auto& f = Fixture::get();
     GenerarFicheroProduccion(kDeclaracion, f.dir.path()); // leaves the work table behind
+    const auto cx = db::Connection::open(f.cx->path(), ClavePorDefecto());
     for (auto _ : state) {
-        auto cx = db::Connection::open(f.cx->path(), ClaveBaseDatos());
         DaoVORND_DECL_PRODUCCION produccion;
         int filas = produccion.LeerListaExportacion(kDeclaracion, kCampana, *cx).RecordCount();
         filas += produccion.LeerListaProductoresExportacion(kDeclaracion, *cx).RecordCount();

@@ -1,6 +1,7 @@
 // The report engine against painting by hand: a 200-page listing produced and written as PDF
 // through the engine, and the same primitives painted directly on a QPdfWriter; then the heap
 // the page model of 1,000 pages takes.
+#include "PinturaDirecta.h"
 #include "RatioReporter.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
@@ -69,59 +70,6 @@ std::unique_ptr<report::Report> listing(int pages) {
     return rep;
 }
 
-// The same primitives, ready for a hand-written painting loop: device coordinates, fonts and
-// pens resolved once.
-struct Direct {
-    struct Text {
-        QRectF rect;
-        QString text;
-        QFont font;
-        int flags;
-    };
-    struct Line {
-        QLineF line;
-    };
-    struct Sheet {
-        std::vector<Line> lines;
-        std::vector<Text> texts;
-    };
-    std::vector<Sheet> sheets;
-    double dpi = 1200;
-
-    explicit Direct(const report::Document& doc) {
-        const double px = dpi / 25.4;
-        for (const report::Page& p : doc.pages) {
-            Sheet s;
-            for (const report::Shape& sh : p.shapes)
-                s.lines.push_back({QLineF(sh.rect.x * px, sh.rect.y * px, (sh.rect.x + sh.rect.w) * px,
-                                          (sh.rect.y + sh.rect.h) * px)});
-            for (const report::TextRun& t : p.texts)
-                s.texts.push_back({QRectF(t.rect.x * px, t.rect.y * px, t.rect.w * px, t.rect.h * px), t.text,
-                                   t.font, int(t.alignment) | Qt::TextWordWrap});
-            sheets.push_back(std::move(s));
-        }
-    }
-
-    void paint(const QString& path) const {
-        QPdfWriter writer(path);
-        writer.setResolution(int(dpi));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&writer);
-        const QPen pen(QBrush(Qt::black), 0.25 * dpi / 25.4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        for (std::size_t i = 0; i < sheets.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            painter.setPen(pen);
-            for (const Line& l : sheets[i].lines)
-                painter.drawLine(l.line);
-            for (const Text& t : sheets[i].texts) {
-                painter.setFont(t.font);
-                painter.drawText(t.rect, t.flags, t.text);
-            }
-        }
-    }
-};
-
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
     return dir;
@@ -137,9 +85,9 @@ void BM_EngineToPdf200Pages(benchmark::State& state) {
 }
 
 void BM_DirectQPainterPdf200Pages(benchmark::State& state) {
-    const Direct direct(listing(200)->run());
+    const PinturaDirecta direct(listing(200)->run());
     for (auto _ : state)
-        direct.paint(scratch().filePath("direct.pdf"));
+        direct.pintar(scratch().filePath("direct.pdf"));
 }
 
 std::size_t heapInUse() {

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtGlobal>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -46,6 +49,12 @@ std::shared_ptr<db::Connection> AbrirConexionFichero() {
     try {
         const QString ruta = RutaFichero(gDatos->Directorio(), QStringLiteral("Vorn.mdb"));
         const QString identidad = IdentidadFichero(ruta);
+        // The program's own connection to that file serves as well while it is idle: a command
+        // then derives the key once per run.
+        if (const std::shared_ptr<db::Connection> propia = gDatos->conexionCompartida();
+            propia && !identidad.isEmpty() && IdentidadFichero(propia->path()) == identidad &&
+            propia->transactionDepth() == 0)
+            return propia;
         if (guardada && !identidad.isEmpty() && identidad == identidadGuardada && guardada->path() == ruta &&
             guardada->transactionDepth() == 0)
             return guardada;
@@ -60,16 +69,45 @@ std::shared_ptr<db::Connection> AbrirConexionFichero() {
     }
 }
 
-QString RutaFicheroSalida(const QString& carpeta, const QString& nombre) {
-    const QFileInfo dir(carpeta);
-    if (carpeta.isEmpty() || !dir.isDir())
+namespace {
+
+// The files the living batch has written, by their clean absolute path.
+std::optional<QSet<QString>>& escritosLote() {
+    static std::optional<QSet<QString>> escritos;
+    return escritos;
+}
+
+QString clave(const QString& ruta) { return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()); }
+
+} // namespace
+
+LoteFicheros::LoteFicheros() { escritosLote().emplace(); }
+
+LoteFicheros::~LoteFicheros() { escritosLote().reset(); }
+
+void LoteFicheros::escrito(const QString& ruta) {
+    if (escritosLote()) escritosLote()->insert(clave(ruta));
+}
+
+void ComprobarCarpetaSalida(const QString& carpeta) {
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
         throw ErrorPrograma(76, QStringLiteral("RutaFicheroSalida"),
                             QStringLiteral("No se encuentra la carpeta «%1».").arg(carpeta));
+}
+
+QString RutaFicheroSalida(const QString& carpeta, const QString& nombre) {
+    ComprobarCarpetaSalida(carpeta);
     if (nombre.isEmpty() || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
         nombre.contains(QChar(0)) || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
         throw ErrorPrograma(52, QStringLiteral("RutaFicheroSalida"),
                             QStringLiteral("El nombre de fichero «%1» no es válido.").arg(nombre));
-    return QDir(carpeta).filePath(nombre);
+    const QString ruta = QDir(carpeta).filePath(nombre);
+    if (escritosLote() && escritosLote()->contains(clave(ruta)))
+        throw ErrorPrograma(58, QStringLiteral("RutaFicheroSalida"),
+                            QStringLiteral("Otra entrada ya ha escrito el fichero «%1» en esta ejecución; no se "
+                                           "sustituye. Genere esta entrada en otra carpeta.")
+                                .arg(QDir::toNativeSeparators(ruta)));
+    return ruta;
 }
 
 void EscribirSeccion(cXMLExport& xml, const QString& seccion, const db::Recordset& filas) {

@@ -29,6 +29,20 @@ std::shared_ptr<db::Connection> AbrirConexionFichero();
 // file name: names are built from stored values, which must never lead the file elsewhere.
 QString RutaFicheroSalida(const QString& carpeta, const QString& nombre);
 
+// Fails as RutaFicheroSalida does when the folder does not exist.
+void ComprobarCarpetaSalida(const QString& carpeta);
+
+// While one lives, RutaFicheroSalida refuses the files it was told were written: two entries of
+// one batch whose files share their fixed name would otherwise leave only the last one.
+class LoteFicheros {
+public:
+    LoteFicheros();
+    ~LoteFicheros();
+    LoteFicheros(const LoteFicheros&) = delete;
+    LoteFicheros& operator=(const LoteFicheros&) = delete;
+    void escrito(const QString& ruta);
+};
+
 // One section: its element, a ROWSET, one ROW per row of the recordset (none when it is empty).
 void EscribirSeccion(cXMLExport& xml, const QString& seccion, const db::Recordset& filas);
 

@@ -5,13 +5,16 @@
 #include "GeneraDeclaracion.h"
 #include "GeneraExistencias.h"
 #include "GeneraProduccion.h"
+#include "EscrituraLote.h"
 #include "app/clave/DatosLineaOrdenes.h"
+#include "app/clave/LotesLineaOrdenes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <limits>
+#include <optional>
+
 
 namespace {
 
@@ -19,28 +22,27 @@ const QString kOrden = QStringLiteral("generar");
 
 struct Peticion {
     QString tipo;
-    qint64 numero = 0;
+    EntradasOrden entradas;
     QString carpeta;
     QString baseDatos;
     bool sinProductos = false;
     ClaveOrden clave;
 };
 
-struct ErrorArgumentos {
-    QString mensaje;
-};
+const QString kSinNumeros = QStringLiteral("Indique el tipo de fichero y el número de la entrada.");
 
 Peticion leerArgumentos(const QStringList& args) {
     Peticion p;
     QStringList posicionales;
+    bool todas = false;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentos{*rechazo};
+        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentosOrden{*rechazo};
         auto valor = [&](const QString& opcion) -> QString {
             if (a.startsWith(opcion + QLatin1Char('=')))
                 return a.mid(opcion.size() + 1);
             if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                throw ErrorArgumentos{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
+                throw ErrorArgumentosOrden{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
             return args[++i];
         };
         if (a == QLatin1String("--carpeta") || a.startsWith(QLatin1String("--carpeta=")))
@@ -51,34 +53,30 @@ Peticion leerArgumentos(const QStringList& args) {
             p.sinProductos = true;
         else if (a == QLatin1String(kOpcionClaveStdin))
             p.clave.desdeEntrada = true;
+        else if (a == QLatin1String(kOpcionTodas))
+            todas = true;
         else if (a.startsWith(QLatin1String("--")))
-            throw ErrorArgumentos{QStringLiteral("Opción desconocida: «%1».").arg(a)};
+            throw ErrorArgumentosOrden{QStringLiteral("Opción desconocida: «%1».").arg(a)};
         else
             posicionales << a;
     }
-    if (posicionales.size() != 2)
-        throw ErrorArgumentos{QStringLiteral("Indique el tipo de fichero y el número de la entrada.")};
+    if (posicionales.isEmpty()) throw ErrorArgumentosOrden{kSinNumeros};
     static const QStringList kTipos = {QStringLiteral("declaracion"), QStringLiteral("comunicacion"),
                                        QStringLiteral("anual"), QStringLiteral("produccion"),
                                        QStringLiteral("existencias")};
     p.tipo = posicionales[0].toLower();
     if (!kTipos.contains(p.tipo))
-        throw ErrorArgumentos{
+        throw ErrorArgumentosOrden{
             QStringLiteral("Tipo de fichero desconocido: «%1». Debe ser declaracion, comunicacion, "
                            "anual, produccion o existencias.")
                 .arg(posicionales[0])};
-    bool ok = false;
-    p.numero = posicionales[1].toLongLong(&ok);
-    if (!ok || p.numero <= 0 || p.numero > std::numeric_limits<int32_t>::max())
-        throw ErrorArgumentos{QStringLiteral("El número de entrada «%1» no es válido.").arg(posicionales[1])};
+    p.entradas = LeerEntradasOrden(posicionales.mid(1), todas, kSinNumeros);
     if (p.carpeta.isEmpty())
-        throw ErrorArgumentos{QStringLiteral("Falta la carpeta de destino (--carpeta CARPETA).")};
+        throw ErrorArgumentosOrden{QStringLiteral("Falta la carpeta de destino (--carpeta CARPETA).")};
     return p;
 }
 
-QString generar(const Peticion& p) {
-    const QString carpeta = QFileInfo(p.carpeta).absoluteFilePath();
-    const auto n = static_cast<int32_t>(p.numero);
+QString generar(const Peticion& p, int32_t n, const QString& carpeta) {
     if (p.tipo == QLatin1String("declaracion"))
         return GenerarFicheroDeclaracion(n, carpeta);
     if (p.tipo == QLatin1String("comunicacion"))
@@ -101,19 +99,23 @@ QString generar(const Peticion& p) {
 } // namespace
 
 QString UsoGenerar() {
-    return QStringLiteral("Uso: vorn generar TIPO NUMERO --carpeta CARPETA [--base-datos CARPETA_BD]\n"
+    return QStringLiteral("Uso: vorn generar TIPO NUMERO... --carpeta CARPETA [--base-datos CARPETA_BD]\n"
                           "                  [--sin-productos] [--clave-stdin]\n"
+                          "     vorn generar TIPO --todas --carpeta CARPETA [...]\n"
                           "\n"
-                          "Escribe el fichero XML de envío de una entrada, sin abrir ninguna ventana, en\n"
-                          "CARPETA con su nombre fijo, e imprime la ruta del fichero.\n"
+                          "Escribe el fichero XML de envío de cada entrada, sin abrir ninguna ventana, en\n"
+                          "CARPETA con su nombre fijo, e imprime la ruta de cada fichero, uno por línea.\n"
+                          "Con varias entradas, las que fallan se dicen en la salida de errores, una por\n"
+                          "línea tras «TIPO NUMERO:», y las demás se escriben igualmente.\n"
                           "\n"
                           "TIPO    declaracion, comunicacion, anual, produccion o existencias.\n"
                           "NUMERO  Número de la entrada: expediente de la declaración o de su solicitud,\n"
                           "        número de la comunicación, expediente de la declaración anual, o número\n"
-                          "        de la declaración de producción o de existencias.\n"
+                          "        de la declaración de producción o de existencias. Puede haber varios.\n"
                           "\n"
                           "Opciones:\n"
-                          "  --carpeta CARPETA        Carpeta donde se escribe el fichero; debe existir.\n"
+                          "  --todas                  Todas las entradas de ese tipo, en lugar de NUMERO.\n"
+                          "  --carpeta CARPETA        Carpeta donde se escriben los ficheros; debe existir.\n"
                           "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
                           "  --sin-productos          Genera la declaración anual sin productos envasados.\n") +
            AyudaOpcionesClave() + QStringLiteral("  -h, --help               Muestra esta ayuda y termina.\n");
@@ -124,14 +126,45 @@ int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAp
     Peticion p;
     try {
         p = leerArgumentos(argumentos);
-    } catch (const ErrorArgumentos& e) {
+    } catch (const ErrorArgumentosOrden& e) {
         errores << e.mensaje << Qt::endl << UsoGenerar() << Qt::flush;
         return 2;
     }
     try {
+        const QString carpeta = QFileInfo(p.carpeta).absoluteFilePath();
+        const bool lote = p.entradas.esLote();
+        // A batch into a folder that is not there fails once, not once per entry.
+        if (lote) ConMensajeGeneracion(kOrden, [&] { ComprobarCarpetaSalida(carpeta); return QString(); });
         DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
-        salida << QDir::toNativeSeparators(generar(p)) << Qt::endl;
-        return 0;
+        const std::vector<int32_t> numeros = p.entradas.todas ? NumerosEntradas(p.tipo) : p.entradas.numeros;
+        LoteFicheros escritos;
+        // A batch syncs its files together; a single file is written as the windows write it.
+        std::optional<EscrituraLote> escritura;
+        ConfirmarFicheros confirmar;
+        if (lote) {
+            escritura.emplace();
+            confirmar = [&] {
+                QHash<QString, QString> fallidos;
+                const QHash<QString, QString> errores = escritura->confirmar();
+                for (auto e = errores.cbegin(); e != errores.cend(); ++e) {
+                    // The same message a file that fails on its own shows.
+                    try {
+                        ConMensajeGeneracion(kOrden, [&]() -> QString { throw ErrorPrograma(75, kOrden, e.value()); });
+                    } catch (const ErrorGeneracion& g) {
+                        fallidos.insert(QDir::toNativeSeparators(e.key()), g.descripcion);
+                    }
+                }
+                return fallidos;
+            };
+        }
+        return EjecutarEntradasOrden(
+            p.tipo, numeros, lote, salida, errores,
+            [&](int32_t n, QStringList&) {
+                const QString ruta = generar(p, n, carpeta);
+                escritos.escrito(ruta);
+                return QDir::toNativeSeparators(ruta);
+            },
+            confirmar);
     } catch (const ErrorPrograma& e) {
         errores << e.descripcion << Qt::endl;
     } catch (const std::exception& e) {

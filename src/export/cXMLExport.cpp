@@ -1,9 +1,11 @@
 #include "cXMLExport.h"
 
+#include "EscrituraLote.h"
 #include "platform/db/ErrorPrograma.h"
 
 #include <QSaveFile>
 #include <QStringBuilder>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -130,26 +132,40 @@ void cXMLExport::AddRecordset(const QString& tagInicio, const QString& tagFila, 
     if (!tagInicio.isEmpty()) TagEnd();
 }
 
-QString cXMLExport::XML() const {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>") + kFinLinea + cuerpo_;
-}
+namespace {
 
-QByteArray cXMLExport::codificar(const QString& documento) {
-    if (std::all_of(documento.cbegin(), documento.cend(), [](QChar c) { return c.unicode() < 0x100; }))
-        return documento.toLatin1();
-    QByteArray out;
-    out.reserve(documento.size());
-    for (int i = 0; i < documento.size(); ++i) {
-        const char16_t u = documento[i].unicode();
+const QString kCabecera = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n");
+
+// Appends the text as Latin-1, characters it cannot hold as numeric character references.
+void anadirCodificado(QByteArray& out, QStringView texto) {
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x100; })) {
+        const qsizetype inicio = out.size();
+        out.resize(inicio + texto.size());
+        std::transform(texto.cbegin(), texto.cend(), out.data() + inicio,
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+        return;
+    }
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
         if (u < 0x100) {
             out.append(static_cast<char>(u));
             continue;
         }
         char32_t cp = u;
-        if (QChar::isHighSurrogate(u) && i + 1 < documento.size() && documento[i + 1].isLowSurrogate())
-            cp = QChar::surrogateToUcs4(u, documento[++i].unicode());
+        if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(u, texto[++i].unicode());
         out.append("&#").append(QByteArray::number(static_cast<uint>(cp))).append(';');
     }
+}
+
+} // namespace
+
+QString cXMLExport::XML() const { return kCabecera + cuerpo_; }
+
+QByteArray cXMLExport::codificar(const QString& documento) {
+    QByteArray out;
+    out.reserve(documento.size());
+    anadirCodificado(out, documento);
     return out;
 }
 
@@ -158,9 +174,20 @@ bool cXMLExport::GuardarXML() {
         throw ErrorPrograma(30030, kOrigen,
                             QStringLiteral("You need to specify a file name by setting the OutputFile property"));
     while (!abiertas_.isEmpty()) TagEnd();
+    // Encoded straight from the body: a production file runs to megabytes, and a whole second copy
+    // of the document only to prepend its header would cost as much as building it.
+    QByteArray datos;
+    datos.reserve(kCabecera.size() + cuerpo_.size());
+    anadirCodificado(datos, kCabecera);
+    anadirCodificado(datos, cuerpo_);
+    // A batch puts its files in place together, syncing once.
+    if (EscrituraLote* lote = EscrituraLote::activa()) {
+        lote->guardar(outputFile_, datos);
+        return true;
+    }
     // Written beside the target and renamed when complete, so a failure never leaves a partial file.
     QSaveFile f(outputFile_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(codificar(XML())) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) < 0 || !f.commit())
         throw ErrorPrograma(75, kOrigen,
                             QStringLiteral("Error de acceso a la ruta o el archivo: ") + outputFile_ +
                                 QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));

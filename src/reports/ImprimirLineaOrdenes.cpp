@@ -1,6 +1,7 @@
 #include "reports/ImprimirLineaOrdenes.h"
 
 #include "app/clave/DatosLineaOrdenes.h"
+#include "app/clave/LotesLineaOrdenes.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
 #include "data/cDataComunicaciones.h"
@@ -20,35 +21,38 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <limits>
 
 namespace {
 
 struct Peticion {
     QString tipo;
-    int32_t numero = 0;
-    QString pdf, baseDatos, delegacion, lugar;
+    EntradasOrden entradas;
+    QString pdf, carpeta, baseDatos, delegacion, lugar;
     QDate fecha = QDate::currentDate();
     ClaveOrden clave;
 };
 
-struct ErrorArgumentos {
-    QString mensaje;
-};
+const QString kSinNumeros = QStringLiteral("Indique el tipo de formulario y el número de la entrada.");
 
 Peticion leerArgumentos(const QStringList& args) {
     Peticion p;
     QStringList posicionales;
+    bool todas = false;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentos{*rechazo};
+        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentosOrden{*rechazo};
         if (a == QLatin1String(kOpcionClaveStdin)) {
             p.clave.desdeEntrada = true;
+            continue;
+        }
+        if (a == QLatin1String(kOpcionTodas)) {
+            todas = true;
             continue;
         }
         QString* destino = nullptr;
         QString fecha;
         for (const auto& [opcion, campo] : {std::pair{QStringLiteral("--pdf"), &p.pdf},
+                                            std::pair{QStringLiteral("--carpeta"), &p.carpeta},
                                             std::pair{QStringLiteral("--base-datos"), &p.baseDatos},
                                             std::pair{QStringLiteral("--delegacion"), &p.delegacion},
                                             std::pair{QStringLiteral("--lugar"), &p.lugar},
@@ -60,38 +64,40 @@ Peticion leerArgumentos(const QStringList& args) {
             else if (i + 1 < args.size() && !args[i + 1].isEmpty())
                 *campo = args[++i];
             else
-                throw ErrorArgumentos{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
+                throw ErrorArgumentosOrden{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
             destino = campo;
             break;
         }
         if (destino == &fecha) {
             p.fecha = QDate::fromString(fecha, QStringLiteral("d/M/yyyy"));
             if (!p.fecha.isValid())
-                throw ErrorArgumentos{QStringLiteral("La fecha «%1» no es válida (dd/mm/aaaa).").arg(fecha)};
+                throw ErrorArgumentosOrden{QStringLiteral("La fecha «%1» no es válida (dd/mm/aaaa).").arg(fecha)};
         } else if (!destino) {
             if (a.startsWith(QLatin1String("--")))
-                throw ErrorArgumentos{QStringLiteral("Opción desconocida: «%1».").arg(a)};
+                throw ErrorArgumentosOrden{QStringLiteral("Opción desconocida: «%1».").arg(a)};
             posicionales << a;
         }
     }
-    if (posicionales.size() != 2)
-        throw ErrorArgumentos{QStringLiteral("Indique el tipo de formulario y el número de la entrada.")};
+    if (posicionales.isEmpty()) throw ErrorArgumentosOrden{kSinNumeros};
     static const QStringList kTipos = {QStringLiteral("solicitud"), QStringLiteral("declaracion"),
                                        QStringLiteral("comunicacion"), QStringLiteral("anual"),
                                        QStringLiteral("existencias"), QStringLiteral("produccion"),
                                        QStringLiteral("justificante")};
     p.tipo = posicionales[0].toLower();
     if (!kTipos.contains(p.tipo))
-        throw ErrorArgumentos{QStringLiteral("Tipo de formulario desconocido: «%1». Debe ser solicitud, declaracion, "
-                                             "comunicacion, anual, existencias, produccion o justificante.")
-                                  .arg(posicionales[0])};
-    bool ok = false;
-    const qlonglong n = posicionales[1].toLongLong(&ok);
-    if (!ok || n <= 0 || n > std::numeric_limits<int32_t>::max())
-        throw ErrorArgumentos{QStringLiteral("El número de entrada «%1» no es válido.").arg(posicionales[1])};
-    p.numero = static_cast<int32_t>(n);
-    if (p.pdf.isEmpty())
-        throw ErrorArgumentos{QStringLiteral("Falta el fichero PDF de destino (--pdf FICHERO).")};
+        throw ErrorArgumentosOrden{QStringLiteral("Tipo de formulario desconocido: «%1». Debe ser solicitud, declaracion, "
+                                                  "comunicacion, anual, existencias, produccion o justificante.")
+                                       .arg(posicionales[0])};
+    p.entradas = LeerEntradasOrden(posicionales.mid(1), todas, kSinNumeros);
+    if (!p.pdf.isEmpty() && !p.carpeta.isEmpty())
+        throw ErrorArgumentosOrden{QStringLiteral("Indique --pdf FICHERO o --carpeta CARPETA, no las dos.")};
+    if (p.entradas.esLote() && !p.pdf.isEmpty())
+        throw ErrorArgumentosOrden{QStringLiteral("Con varias entradas o --todas cada impreso va en su fichero: "
+                                                  "indique la carpeta de destino (--carpeta CARPETA) en lugar de --pdf.")};
+    if (p.pdf.isEmpty() && p.carpeta.isEmpty())
+        throw ErrorArgumentosOrden{p.entradas.esLote()
+                                       ? QStringLiteral("Falta la carpeta de destino (--carpeta CARPETA).")
+                                       : QStringLiteral("Falta el fichero PDF de destino (--pdf FICHERO).")};
     return p;
 }
 
@@ -172,49 +178,53 @@ template <typename Informe> void firmar(Informe& r, const Peticion& p, const QSt
     r.provincia = provincia;
 }
 
-std::shared_ptr<report::Report> informe(const Peticion& p) {
-    const QString provincia = delegacion(p.delegacion);
+std::shared_ptr<report::Report> informe(const Peticion& p, int32_t numero, const QString& provincia) {
     if (p.tipo == QLatin1String("solicitud")) {
-        comprobarExpediente(p.numero, "I", QStringLiteral("la solicitud"));
+        comprobarExpediente(numero, "I", QStringLiteral("la solicitud"));
         auto r = std::make_shared<report755_1B>();
-        r->ci_expediente = QString::number(p.numero);
-        db::Recordset s = gDataDeclaracion->ObtenerSolicitud(p.numero);
+        r->ci_expediente = QString::number(numero);
+        db::Recordset s = gDataDeclaracion->ObtenerSolicitud(numero);
         r->ci_registro = s.RecordCount() ? impreso::Numero(s[QStringLiteral("CI_REGISTRO")]) : 0;
         firmar(*r, p, provincia);
         return r;
     }
     if (p.tipo == QLatin1String("declaracion")) {
-        comprobarExpediente(p.numero, "D", QStringLiteral("la declaración"));
+        comprobarExpediente(numero, "D", QStringLiteral("la declaración"));
         auto r = std::make_shared<report756>();
-        r->ci_expediente = p.numero;
+        r->ci_expediente = numero;
         firmar(*r, p, provincia);
         return r;
     }
     if (p.tipo == QLatin1String("anual")) {
-        comprobarExpediente(p.numero, "A", QStringLiteral("la declaración anual"));
+        comprobarExpediente(numero, "A", QStringLiteral("la declaración anual"));
         auto r = std::make_shared<report757>();
-        r->ci_expediente = p.numero;
+        r->ci_expediente = numero;
         firmar(*r, p, provincia);
         return r;
     }
-    if (gDataComunicaciones->ObtenerComunicacion(false, p.numero).RecordCount() == 0)
-        throw fallo(QStringLiteral("No existe la comunicación número %1.").arg(p.numero));
+    if (gDataComunicaciones->ObtenerComunicacion(false, numero).RecordCount() == 0)
+        throw fallo(QStringLiteral("No existe la comunicación número %1.").arg(numero));
     auto r = std::make_shared<report755_1A>();
-    r->Id_Comunicacion = p.numero;
+    r->Id_Comunicacion = numero;
     firmar(*r, p, provincia);
     return r;
 }
 
+bool esDelVino(const QString& tipo) {
+    return tipo == QLatin1String("existencias") || tipo == QLatin1String("produccion") ||
+           tipo == QLatin1String("justificante");
+}
+
 // The wine-sector forms print the place and date stored with their entry; production prints its
 // three forms in one document.
-report::Document documentoDe(const Peticion& p) {
+report::Document documentoDe(const Peticion& p, int32_t numero, const QString& provincia) {
     if (p.tipo == QLatin1String("existencias"))
-        return DocumentoExistencias(p.numero);
+        return DocumentoExistencias(numero);
     if (p.tipo == QLatin1String("produccion"))
-        return DocumentoProduccion(p.numero);
+        return DocumentoProduccion(numero);
     if (p.tipo == QLatin1String("justificante"))
-        return DocumentoJustificante(p.numero);
-    return informe(p)->run();
+        return DocumentoJustificante(numero);
+    return informe(p, numero, provincia)->run();
 }
 
 } // namespace
@@ -223,19 +233,27 @@ QString UsoImprimir() {
     return QStringLiteral("Uso: vorn imprimir TIPO NUMERO --pdf FICHERO [--base-datos CARPETA_BD]\n"
                           "                   [--delegacion PROVINCIA] [--lugar LUGAR] [--fecha dd/mm/aaaa]\n"
                           "                   [--clave-stdin]\n"
+                          "     vorn imprimir TIPO NUMERO... --carpeta CARPETA [...]\n"
+                          "     vorn imprimir TIPO --todas --carpeta CARPETA [...]\n"
                           "\n"
                           "Guarda en un fichero PDF el impreso oficial de una entrada, sin abrir ninguna\n"
-                          "ventana, e imprime la ruta del fichero.\n"
+                          "ventana, e imprime la ruta del fichero. Con --carpeta guarda el de cada entrada\n"
+                          "en CARPETA como TIPO-NUMERO.pdf, una ruta por línea; las entradas que fallan se\n"
+                          "dicen en la salida de errores, una por línea tras «TIPO NUMERO:» si son varias,\n"
+                          "y las demás se guardan igualmente.\n"
                           "\n"
                           "TIPO    solicitud, declaracion, comunicacion, anual, existencias, produccion o\n"
                           "        justificante.\n"
                           "NUMERO  Número de la entrada: expediente de la solicitud, de la declaración o de\n"
                           "        la declaración anual, número de la comunicación, de la declaración de\n"
                           "        existencias o de producción, o número interno del justificante.\n"
-                          "        Los impresos del vino llevan el lugar y la fecha guardados.\n"
+                          "        Los impresos del vino llevan el lugar y la fecha guardados. Con\n"
+                          "        --carpeta puede haber varios.\n"
                           "\n"
                           "Opciones:\n"
-                          "  --pdf FICHERO            Fichero PDF que se escribe.\n"
+                          "  --pdf FICHERO            Fichero PDF que se escribe (una sola entrada).\n"
+                          "  --carpeta CARPETA        Carpeta donde se escribe el PDF de cada entrada.\n"
+                          "  --todas                  Todas las entradas de ese tipo, en lugar de NUMERO.\n"
                           "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n"
                           "  --delegacion PROVINCIA   Delegación provincial que figura en el impreso.\n"
                           "  --lugar LUGAR            Lugar de la firma.\n"
@@ -252,29 +270,40 @@ int EjecutarImprimir(const QStringList& argumentos, const QString& carpetaAplica
     Peticion p;
     try {
         p = leerArgumentos(argumentos);
-    } catch (const ErrorArgumentos& e) {
+    } catch (const ErrorArgumentosOrden& e) {
         errores << e.mensaje << Qt::endl << UsoImprimir() << Qt::flush;
         return 2;
     }
     try {
-        const QString pdf = QFileInfo(p.pdf).absoluteFilePath();
-        if (!QFileInfo(QFileInfo(pdf).absolutePath()).isDir())
+        const QString pdf = p.pdf.isEmpty() ? QString() : QFileInfo(p.pdf).absoluteFilePath();
+        const QString carpeta = p.carpeta.isEmpty() ? QString() : QFileInfo(p.carpeta).absoluteFilePath();
+        if (!pdf.isEmpty() && !QFileInfo(QFileInfo(pdf).absolutePath()).isDir())
             throw fallo(QStringLiteral("La carpeta del fichero «%1» no existe.").arg(QDir::toNativeSeparators(pdf)));
+        if (!carpeta.isEmpty() && !QFileInfo(carpeta).isDir())
+            throw fallo(QStringLiteral("La carpeta «%1» no existe.").arg(QDir::toNativeSeparators(carpeta)));
         MensajesDeLaOrden recogidos;
         MensajesRecogidos* mensajes = recogidos.mensajes;
         DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
-        const report::Document documento = documentoDe(p);
-        if (!mensajes->mensajes.isEmpty())
-            throw fallo(mensajes->mensajes.join(QLatin1Char('\n')));
-        QString error;
-        if (!report::exportPdf(documento, pdf, &error))
-            throw fallo(error);
-        for (const QString& aviso : documento.notices)
-            errores << QStringLiteral("Aviso: ") << aviso << Qt::endl;
-        for (const QString& cortado : documento.cutFieldsDescribed())
-            errores << QStringLiteral("Aviso: no cabe en su casilla y se imprime cortado: ") << cortado << Qt::endl;
-        salida << QDir::toNativeSeparators(pdf) << Qt::endl;
-        return 0;
+        // The office is the same for every form of the run: a wrong one is said once.
+        const QString provincia = esDelVino(p.tipo) ? QString() : delegacion(p.delegacion);
+        const std::vector<int32_t> numeros = p.entradas.todas ? NumerosEntradas(p.tipo) : p.entradas.numeros;
+        return EjecutarEntradasOrden(
+            p.tipo, numeros, p.entradas.esLote(), salida, errores, [&](int32_t numero, QStringList& avisos) {
+                const QString destino =
+                    pdf.isEmpty() ? QDir(carpeta).filePath(QStringLiteral("%1-%2.pdf").arg(p.tipo).arg(numero)) : pdf;
+                mensajes->mensajes.clear();
+                const report::Document documento = documentoDe(p, numero, provincia);
+                if (!mensajes->mensajes.isEmpty())
+                    throw fallo(mensajes->mensajes.join(QLatin1Char('\n')));
+                QString error;
+                if (!report::exportPdf(documento, destino, &error))
+                    throw fallo(error);
+                for (const QString& aviso : documento.notices)
+                    avisos << QStringLiteral("Aviso: ") + aviso;
+                for (const QString& cortado : documento.cutFieldsDescribed())
+                    avisos << QStringLiteral("Aviso: no cabe en su casilla y se imprime cortado: ") + cortado;
+                return QDir::toNativeSeparators(destino);
+            });
     } catch (const ErrorPrograma& e) {
         errores << e.descripcion << Qt::endl;
     } catch (const std::exception& e) {

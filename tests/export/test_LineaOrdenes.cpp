@@ -4,7 +4,9 @@
 #include "BaseFicheros.h"
 
 #include "../support/ProgramaVorn.h"
+#include "app/clave/DatosLineaOrdenes.h"
 #include "export/GeneraAnual.h"
+#include "export/GeneracionFicheros.h"
 #include "export/LineaOrdenes.h"
 
 #include <QTextStream>
@@ -25,8 +27,9 @@ protected:
             "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (10);"
             "INSERT INTO VORN_SOLICITUDES (CI_EXPEDIENTE) VALUES (11);"
             "INSERT INTO VORN_SOLICITUDES_TIPO (CI_EXPEDIENTE, C_TIPO_PROYECTO) VALUES (10, 21);"
-            // A communication.
+            // A communication, and a later one of the same firm: its file has the same name.
             "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (5, '12345678Z');"
+            "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (6, '12345678Z');"
             // Annual declarations, 20 with packed products and 21 without.
             "INSERT INTO VORN_INDUSTRIAS (CI_EXPEDIENTE, T_TIPO_DOCUMENTO, C_PROV_KEV, C_NUM_KEV, "
             "T_EJERCICIO) VALUES "
@@ -201,6 +204,100 @@ TEST_F(LineaOrdenesTest, FailuresPrintTheMessageAndWriteNothing) {
         EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
         EXPECT_TRUE(ficherosSalida().isEmpty());
     }
+}
+
+// A batch writes what it can: one line per entry, the failures named by their entry and on one
+// line each, status 1 when any failed.
+TEST_F(LineaOrdenesTest, ABatchWritesEveryEntryItCanAndNamesEachFailure) {
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    const ResultadoVorn r = vorn(QStringList{"anual", "20", "99", "21"} + destino);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.salida, QDir::toNativeSeparators(dirSalida.filePath("DA1400007_2023.XML")) + "\n");
+    EXPECT_EQ(r.errores,
+              QString::fromUtf8("anual 99: No se ha podido generar el fichero. Error: No existe la declaración anual 99.\n"
+                                "anual 21: ") +
+                  PreguntaAnualSinProductos() +
+                  QString::fromUtf8(" Para generarlo sin productos, añada la opción --sin-productos.\n"));
+    EXPECT_EQ(ficherosSalida(), QStringList({"DA1400007_2023.XML"}));
+    LeerDocumento(dirSalida.filePath("DA1400007_2023.XML"));
+}
+
+// A batch puts its files in place together: one that cannot take its target's place fails on its
+// own line, the others are whole, and no temporary file is left beside them.
+TEST_F(LineaOrdenesTest, ABatchPutsItsFilesInPlaceTogetherAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(QDir(dirSalida.path()).mkdir("DA1400007_2023.XML")); // a file cannot replace a folder
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    const ResultadoVorn a = generar(QStringList{"anual", "20", "21", "--sin-productos"} + destino);
+    EXPECT_EQ(a.codigo, 1);
+    EXPECT_EQ(a.salida, QDir::toNativeSeparators(dirSalida.filePath("DA1400008_2023.XML")) + "\n");
+    EXPECT_TRUE(a.errores.startsWith(
+        QString::fromUtf8("anual 20: No se ha podido generar el fichero. Error: Error de acceso a la ruta o el archivo: ") +
+        dirSalida.filePath("DA1400007_2023.XML")))
+        << a.errores.toStdString();
+    EXPECT_EQ(a.errores.count('\n'), 1);
+    EXPECT_EQ(ficherosSalida(), QStringList({"DA1400008_2023.XML"}));
+    EXPECT_TRUE(QFileInfo(dirSalida.filePath("DA1400007_2023.XML")).isDir());
+    LeerDocumento(dirSalida.filePath("DA1400008_2023.XML"));
+}
+
+TEST_F(LineaOrdenesTest, AllEntriesOfAKind) {
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    ResultadoVorn r = generar(QStringList{"anual", "--todas", "--sin-productos"} + destino);
+    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_EQ(r.salida, QDir::toNativeSeparators(dirSalida.filePath("DA1400007_2023.XML")) + "\n" +
+                            QDir::toNativeSeparators(dirSalida.filePath("DA1400008_2023.XML")) + "\n");
+    EXPECT_TRUE(r.errores.isEmpty()) << r.errores.toStdString();
+
+    // Two communications of one firm share the file's name: the second must not replace the first.
+    r = generar(QStringList{"comunicacion", "--todas"} + destino);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.salida, QDir::toNativeSeparators(dirSalida.filePath("CO12345678Z.XML")) + "\n");
+    EXPECT_TRUE(r.errores.startsWith(QString::fromUtf8("comunicacion 6: No se ha podido generar el fichero. Error: "
+                                                       "Otra entrada ya ha escrito el fichero")))
+        << r.errores.toStdString();
+    EXPECT_EQ(LeerDocumento(dirSalida.filePath("CO12345678Z.XML"))["VORND_COMUNICACIONES"].filas.at(0)["ID_COMUNICACION"],
+              "5");
+}
+
+TEST_F(LineaOrdenesTest, UnreadableBatchesAreRefusedBeforeWritingAnything) {
+    const QStringList destino = {"--carpeta", dirSalida.path(), "--base-datos", dirBD.path()};
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {QStringList{"comunicacion", "5", "5"} + destino, 2, QString::fromUtf8("El número de entrada «5» está repetido.")},
+        {QStringList{"comunicacion", "5", "05"} + destino, 2, QString::fromUtf8("El número de entrada «05» está repetido.")},
+        {QStringList{"comunicacion", "5", "x", "6"} + destino, 2, QString::fromUtf8("El número de entrada «x» no es válido.")},
+        {QStringList{"comunicacion", "5", "-6"} + destino, 2, QString::fromUtf8("El número de entrada «-6» no es válido.")},
+        {QStringList{"comunicacion", "--todas", "5"} + destino, 2,
+         QString::fromUtf8("Indique los números de las entradas o la opción --todas, no las dos cosas.")},
+        {{"comunicacion", "--todas", "--base-datos", dirBD.path()}, 2,
+         QString::fromUtf8("Falta la carpeta de destino (--carpeta CARPETA).")},
+        // A folder that is not there fails once for the whole batch.
+        {{"comunicacion", "5", "6", "--carpeta", dirSalida.filePath("falta"), "--base-datos", dirBD.path()},
+         1,
+         QString::fromUtf8("No se ha podido generar el fichero. Error: No se encuentra la carpeta «%1».\n")
+             .arg(dirSalida.filePath("falta"))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        const ResultadoVorn r = generar(c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_TRUE(r.errores.startsWith(c.mensaje)) << r.errores.toStdString();
+        if (c.codigo == 1) {
+            EXPECT_EQ(r.errores, c.mensaje);
+        }
+        EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
+        EXPECT_TRUE(ficherosSalida().isEmpty());
+    }
+}
+
+// The files of a command are written through the connection it opened: the key is derived once.
+TEST_F(LineaOrdenesTest, TheFilesUseTheCommandsOwnConnection) {
+    DatosLineaOrdenes datos(dirBD.path(), {});
+    EXPECT_EQ(AbrirConexionFichero().get(), &datos.conexion());
 }
 
 } // namespace

@@ -109,4 +109,66 @@ TEST_F(ImprimirTest, TheProgramPrintsWithoutADisplay) {
     EXPECT_TRUE(texto(pdf).contains("DECLARACIÓN ANUAL DE ACTIVIDAD"));
 }
 
+TEST_F(ImprimirTest, BatchesWriteEachFormIntoTheFolder) {
+    const QString carpeta = dir.filePath("impresos");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    auto ruta = [&](const char* nombre) { return QDir::toNativeSeparators(QDir(carpeta).filePath(nombre)); };
+
+    // One that fails does not stop the others; its line names it.
+    Resultado r = ejecutar({"solicitud", "11", "10", "--carpeta", carpeta, "--delegacion", "córvega"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.salida, ruta("solicitud-10.pdf") + "\n");
+    EXPECT_EQ(r.errores, QString::fromUtf8("solicitud 11: No existe la solicitud número 11.\n"));
+    EXPECT_TRUE(texto(ruta("solicitud-10.pdf")).contains("CÓRVEGA"));
+
+    r = ejecutar({"anual", "--todas", "--carpeta", carpeta});
+    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_EQ(r.salida, ruta("anual-20.pdf") + "\n");
+    EXPECT_TRUE(texto(ruta("anual-20.pdf")).contains("ANEXO 3"));
+
+    // One number with --carpeta is a batch of one, told as a single form is.
+    r = ejecutar({"comunicacion", "6", "--carpeta", carpeta});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, QString::fromUtf8("No existe la comunicación número 6.\n"));
+
+    r = ejecutar({"justificante", "--todas", "--carpeta", carpeta});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_TRUE(r.salida.isEmpty());
+    EXPECT_EQ(r.errores, QString::fromUtf8("No hay ninguna entrada de tipo «justificante» en la base de datos.\n"));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList({"anual-20.pdf", "solicitud-10.pdf"}));
+}
+
+TEST_F(ImprimirTest, UnreadableBatchesAreRefusedBeforeWritingAnything) {
+    const QString carpeta = dir.filePath("impresos");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString pdf = dir.filePath("salida.pdf");
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {{"anual", "20", "20", "--carpeta", carpeta}, 2, "El número de entrada «20» está repetido."},
+        {{"anual", "20", "cero", "--carpeta", carpeta}, 2, "El número de entrada «cero» no es válido."},
+        {{"anual", "20", "--todas", "--carpeta", carpeta}, 2, "no las dos cosas"},
+        {{"anual", "20", "10", "--pdf", pdf}, 2, "indique la carpeta de destino (--carpeta CARPETA) en lugar de --pdf"},
+        {{"anual", "--todas", "--pdf", pdf}, 2, "indique la carpeta de destino (--carpeta CARPETA) en lugar de --pdf"},
+        {{"anual", "20", "--pdf", pdf, "--carpeta", carpeta}, 2, "Indique --pdf FICHERO o --carpeta CARPETA, no las dos."},
+        {{"anual", "--todas"}, 2, "Falta la carpeta de destino (--carpeta CARPETA)."},
+        {{"anual", "20", "10", "--carpeta", dir.filePath("falta")}, 1, "no existe"},
+        // A wrong office is said once for the whole batch.
+        {{"anual", "--todas", "--carpeta", carpeta, "--delegacion", "Atlántida"}, 1, "No hay ninguna delegación"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(" ").toStdString());
+        const Resultado r = ejecutar(c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.mensaje))) << r.errores.toStdString();
+        EXPECT_EQ(r.errores.count('\n'), c.codigo == 2 ? 1 + UsoImprimir().count('\n') : 1);
+        EXPECT_TRUE(r.salida.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_TRUE(QDir(carpeta).isEmpty());
+    }
+}
+
 } // namespace
