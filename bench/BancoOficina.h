@@ -32,12 +32,15 @@
 struct FormularioOficina {
     const char* nombre;
     std::function<std::unique_ptr<cFormularioRegistro>()> crear;
+    // The question saving its first entry asks, answered Yes; none when empty.
+    const char* preguntaAlGuardar = "";
 };
 
 inline const std::vector<FormularioOficina>& FormulariosOficina() {
     static const std::vector<FormularioOficina> f = {
         {"frmInscripcion", [] { return std::make_unique<frmInscripcion>(); }},
-        {"frmDeclaracion", [] { return std::make_unique<frmDeclaracion>(); }},
+        // The first declaration is not a packer's: saving it without packed products is confirmed.
+        {"frmDeclaracion", [] { return std::make_unique<frmDeclaracion>(); }, "productos, marcas o envases"},
         {"frmComunicaciones", [] { return std::make_unique<frmComunicaciones>(); }},
         {"frmAnual", [] { return std::make_unique<frmAnual>(); }},
         {"frmPropietario", [] { return std::make_unique<frmPropietario>(4); }},

@@ -92,6 +92,7 @@ int ConsultasDe(const std::string& formulario) {
 
 void BM_Abrir(benchmark::State& state, const FormularioOficina* f) {
     auto& banco = BancoOficina::get();
+    banco.interaccion().clearRecords();
     for (auto _ : state) {
         auto formulario = f->crear();
         formulario->show();

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -35,10 +36,21 @@ private:
     sqlite3* db_;
 };
 
-bool Guardar(cFormularioRegistro& f) {
+bool Guardar(cFormularioRegistro& f, const FormularioOficina* d) {
+    if (*d->preguntaAlGuardar)
+        BancoOficina::get().interaccion().expectQuestion(QString::fromUtf8(d->preguntaAlGuardar), ui::Answer::Yes);
     f.MarcarModificado();
     f.Herramienta(QStringLiteral("ID_Guardar"))->trigger();
     return !f.Modificado();
+}
+
+// Anything the program told the user, but the expected question, makes the run invalid.
+void Avisos(benchmark::State& state, BancoOficina& banco) {
+    for (const auto& r : banco.interaccion().records())
+        if (r.kind != ui::FakeUserInteraction::Kind::Question) {
+            state.SkipWithError(r.text.toStdString().c_str());
+            return;
+        }
 }
 
 std::unique_ptr<cFormularioRegistro> Abierto(const FormularioOficina* f) {
@@ -50,24 +62,44 @@ std::unique_ptr<cFormularioRegistro> Abierto(const FormularioOficina* f) {
 
 void BM_Guardar(benchmark::State& state, const FormularioOficina* f) {
     auto& banco = BancoOficina::get();
+    banco.interaccion().clearRecords();
     auto formulario = Abierto(f);
     for (auto _ : state)
-        if (!Guardar(*formulario)) state.SkipWithError("no se ha guardado");
-    if (!banco.interaccion().records().empty())
-        state.SkipWithError(banco.interaccion().records().front().text.toStdString().c_str());
+        if (!Guardar(*formulario, f)) state.SkipWithError("no se ha guardado");
+    Avisos(state, banco);
 }
 
 void BM_Sentencias(benchmark::State& state, const FormularioOficina* f) {
-    BancoOficina::get();
+    auto& banco = BancoOficina::get();
+    banco.interaccion().clearRecords();
     sqlite3* db = gDatos->Conexion().handle();
     std::vector<std::string> sentencias;
     {
         auto formulario = Abierto(f);
         Captura c(db);
-        if (!Guardar(*formulario)) state.SkipWithError("no se ha guardado");
+        if (!Guardar(*formulario, f)) state.SkipWithError("no se ha guardado");
         sentencias = std::move(c.sentencias);
     }
+    Avisos(state, banco);
     state.counters["sentencias"] = static_cast<double>(sentencias.size());
+    if (qEnvironmentVariableIsSet("VORN_BENCH_DETALLE"))
+        for (const std::string& s : sentencias) {
+            QElapsedTimer t;
+            t.start();
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, s.c_str(), -1, &st, nullptr);
+            int filas = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) ++filas;
+            sqlite3_finalize(st);
+            const double ms = t.nsecsElapsed() / 1e6;
+            std::fprintf(stderr, "%6.1f ms %6d filas  %s\n", ms, filas, s.substr(0, ms > 100 ? s.size() : 300).c_str());
+            if (ms <= 100) continue;
+            // Where a slow statement's time goes: its query plan.
+            sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + s).c_str(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                std::fprintf(stderr, "        plan: %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+        }
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const std::string& s : sentencias) {

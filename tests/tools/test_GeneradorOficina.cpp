@@ -191,6 +191,38 @@ TEST_F(GeneradorOficinaTest, EveryFormOpensWithItsListAndFirstEntry) {
     }
 }
 
+// The first entry of each form saves again as it was shown: the generated rows are rows the
+// forms accept and write.
+TEST_F(GeneradorOficinaTest, EveryFormSavesItsFirstEntryAgain) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<cFormularioRegistro>()>>> casos = {
+        {"frmInscripcion", [] { return std::make_unique<frmInscripcion>(); }},
+        {"frmDeclaracion", [] { return std::make_unique<frmDeclaracion>(); }},
+        {"frmComunicaciones", [] { return std::make_unique<frmComunicaciones>(); }},
+        {"frmAnual", [] { return std::make_unique<frmAnual>(); }},
+        {"frmPropietario", [] { return std::make_unique<frmPropietario>(4); }},
+        {"frmBodega", [] { return std::make_unique<frmBodega>(); }},
+        {"frmDeclaracionExistencias", [] { return std::make_unique<frmDeclaracionExistencias>(); }},
+        {"frmDeclaracionProduccion", [] { return std::make_unique<frmDeclaracionProduccion>(); }},
+        {"frmJustificantes", [] { return std::make_unique<frmJustificantes>(); }},
+    };
+    for (const auto& [nombre, crear] : casos) {
+        fake->clearRecords();
+        auto f = crear();
+        f->show();
+        QCoreApplication::processEvents();
+        // The first declaration is not a packer's: the form asks before saving it without packed products.
+        if (std::string(nombre) == "frmDeclaracion")
+            fake->expectQuestion("productos, marcas o envases", ui::Answer::Yes);
+        f->MarcarModificado();
+        f->Herramienta(QStringLiteral("ID_Guardar"))->trigger();
+        EXPECT_FALSE(f->Modificado()) << nombre;
+        for (const auto& r : fake->records())
+            if (r.kind != ui::FakeUserInteraction::Kind::Question) ADD_FAILURE() << nombre << ": " << r.text.toStdString();
+        EXPECT_TRUE(fake->pendingExpectations().isEmpty()) << nombre;
+        f->close();
+    }
+}
+
 // The submission file of the first entry of each kind is written whole.
 TEST_F(GeneradorOficinaTest, SubmissionFilesAreWrittenForTheGeneratedEntries) {
     QTemporaryDir salida;

@@ -126,6 +126,9 @@ QWidget* frmDeclaracionExistencias::CrearCabecera() {
         codigo->setMaximumWidth(100);
         combo = new QComboBox(fraDeclaracion_);
         combo->setObjectName(QString::fromUtf8(nombreCombo));
+        // One entry per winery or owner of the office: sized by a fixed length, not by measuring them all.
+        combo->setMinimumContentsLength(30);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         boton = new QPushButton(QStringLiteral("..."), fraDeclaracion_);
         boton->setObjectName(QString::fromUtf8(nombreBoton));
         boton->setToolTip(ayuda);

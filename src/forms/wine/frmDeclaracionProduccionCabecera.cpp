@@ -138,12 +138,15 @@ void frmDeclaracionProduccion::CrearSeleccion() {
     cboNU_CAMP->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), cboNU_CAMP));
     PintarFondo(cboNU_CAMP, kColorObligatorio);
+    // One entry per winery or owner of the office: sized by a fixed length, not by measuring them all.
     cboBodega = new QComboBox(marco);
     cboBodega->setObjectName(QStringLiteral("cboBodega"));
     cboBodega->setMinimumContentsLength(30);
+    cboBodega->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboPropietario = new QComboBox(marco);
     cboPropietario->setObjectName(QStringLiteral("cboPropietario"));
     cboPropietario->setMinimumContentsLength(30);
+    cboPropietario->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     rejillaCabecera_->addWidget(cboNU_CAMP, 1, 1);
     rejillaCabecera_->addWidget(cboBodega, 2, 2);
     rejillaCabecera_->addWidget(cboPropietario, 3, 2);
