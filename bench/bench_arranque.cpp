@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,8 +42,18 @@ struct Carpeta {
     }
 };
 
+// CPU seconds the finished child processes have used so far.
+double CpuHijos() {
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall time is what the user waits; the children's CPU time is also shown, since on a shared
+// machine the wall time carries the other users' load.
 void Correr(benchmark::State& state, const QString& programa, const QStringList& argumentos) {
     const Carpeta& c = Carpeta::get();
+    const double cpu0 = CpuHijos();
     for (auto _ : state) {
         QProcess p;
         p.setProcessEnvironment(c.entorno());
@@ -56,6 +67,7 @@ void Correr(benchmark::State& state, const QString& programa, const QStringList&
             break;
         }
     }
+    state.counters["cpu_ms"] = benchmark::Counter((CpuHijos() - cpu0) * 1000.0 / double(state.iterations()));
 }
 
 void BM_ArranqueVorn(benchmark::State& state) { Correr(state, QStringLiteral(VORN_APP_DIR "/vorn"), {}); }
