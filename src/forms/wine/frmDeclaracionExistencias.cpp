@@ -237,7 +237,7 @@ void frmDeclaracionExistencias::cargarEjercicios() {
 
 void frmDeclaracionExistencias::cargaDatosBodegas() {
     Envolver(QStringLiteral("Error en la carga de bodegas. Procedimento: "), QStringLiteral("cargaDatosBodegas"), [&] {
-        db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerLista();
+        db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerListaNombres();
         cboBodega->clear();
         matriculas_.clear();
         cboBodega->addItem(QString(), QVariant());
@@ -252,7 +252,7 @@ void frmDeclaracionExistencias::cargaDatosBodegas() {
 void frmDeclaracionExistencias::cargaDatosPropietarios() {
     Envolver(QStringLiteral("Error en la carga de propietarios. Procedimento: "),
              QStringLiteral("cargaDatosPropietarios"), [&] {
-                 db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerListaPropietarios();
+                 db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerNombresPropietarios();
                  cboPropietario->clear();
                  cboPropietario->addItem(QString(), QString());
                  for (r.MoveFirst(); !r.isEOF(); r.MoveNext())

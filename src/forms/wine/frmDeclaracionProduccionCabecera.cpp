@@ -176,7 +176,7 @@ void frmDeclaracionProduccion::cargaDatosBodegas() {
     Envolver(QStringLiteral("Error en la carga de bodegas. Procedimento: "), QStringLiteral("cargaDatosBodegas"), [&] {
         cboBodega->clear();
         cboBodega->addItem(QString(), 0);
-        for (db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerLista(); !r.isEOF(); r.MoveNext())
+        for (db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerListaNombres(); !r.isEOF(); r.MoveNext())
             cboBodega->addItem(texto(r["TX_NOMBRE_RS"]), r["ID_NIDPB"].toInt32());
     });
 }
@@ -186,7 +186,7 @@ void frmDeclaracionProduccion::cargaDatosPropietarios() {
              QStringLiteral("cargaDatosPropietarios"), [&] {
                  cboPropietario->clear();
                  cboPropietario->addItem(QString(), QString());
-                 for (db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerListaProductores(); !r.isEOF();
+                 for (db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerNombresProductores(); !r.isEOF();
                       r.MoveNext())
                      cboPropietario->addItem(texto(r["TX_NOMBRE_RS"]), texto(r["TX_CIFNIF"]));
              });
