@@ -34,8 +34,12 @@ public:
 
 private:
     BancoOficina() {
-        const QString cache = OficinaEnCache(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"),
-                                             QStringLiteral(VORN_BENCH_OFICINA), tamano);
+        // VORN_BENCH_OFICINA_FICHERO runs the same benchmarks on another office (e.g. a small one made
+        // by generar_oficina --escala), to tell what a window costs whatever the data.
+        const QString otra = qEnvironmentVariable("VORN_BENCH_OFICINA_FICHERO");
+        const QString cache = !otra.isEmpty() ? otra
+                                              : OficinaEnCache(QStringLiteral(VORN_APP_DIR "/VORN_NEW.MDB"),
+                                                               QStringLiteral(VORN_BENCH_OFICINA), tamano);
         QFile::copy(cache, ruta());
         QFile::setPermissions(ruta(), QFile::ReadOwner | QFile::WriteOwner);
         AbrirBaseDatos(dir_.path());
