@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QStringList>
 #include <QTextStream>
 #include <QWidget>
@@ -41,6 +43,22 @@ void retenerMensajeConexion(QtMsgType tipo, const QMessageLogContext& contexto, 
     mensajesConexion() << qFormatLogMessage(tipo, contexto, mensaje);
 }
 
+// For start-up measurements: with VORN_SALIR_AL_MOSTRAR set, the program ends as soon as its
+// main window has been painted once.
+class SalirAlMostrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint && qobject_cast<QMainWindow*>(objeto)) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 int programaEscritorio(int& argc, char** argv, const QString& carpetaAplicacion) {
     const QtMessageHandler anterior = qInstallMessageHandler(retenerMensajeConexion);
     QApplication app(argc, argv);
@@ -54,6 +72,8 @@ int programaEscritorio(int& argc, char** argv, const QString& carpetaAplicacion)
     InstalarInteraccion();
     InstalarGanchosDatos();
     EstablecerDirectorioAplicacion(carpetaAplicacion);
+    SalirAlMostrar salir;
+    if (qEnvironmentVariableIsSet("VORN_SALIR_AL_MOSTRAR")) app.installEventFilter(&salir);
 
     Main();
 

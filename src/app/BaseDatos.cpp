@@ -44,13 +44,34 @@ template <typename Operacion> auto SinBaseDatosAbierta(Operacion operacion) {
     return operacion();
 }
 
+// The connection of the start-up password check, waiting for AbrirBaseDatos.
+struct ConexionInicio {
+    QString ruta;
+    std::unique_ptr<db::Connection> conexion;
+};
+ConexionInicio& conexionInicio() {
+    static ConexionInicio c;
+    return c;
+}
+
+// The start-up connection when it is to this very file; otherwise a new opening.
+std::unique_ptr<db::Connection> AbrirOTomarInicio(const QString& ruta) {
+    ConexionInicio& inicio = conexionInicio();
+    std::unique_ptr<db::Connection> c = std::move(inicio.conexion);
+    const bool mismo = c && !inicio.ruta.isEmpty() && QFileInfo(ruta).canonicalFilePath() == inicio.ruta;
+    inicio = {};
+    if (mismo) return c;
+    c.reset();
+    return AbrirConClaveUsuario(ruta);
+}
+
 } // namespace
 
 void AbrirBaseDatos(const std::optional<QString>& directorio) {
     gRutaBD = directorio ? *directorio : DirectorioAplicacion();
     try {
         if (!QDir::setCurrent(gRutaBD)) throw db::engineError(db::kInvalidPath, gRutaBD, kOrigen);
-        gBD = AbrirConClaveUsuario(RutaFichero(gRutaBD, kNombreBD));
+        gBD = AbrirOTomarInicio(RutaFichero(gRutaBD, kNombreBD));
         CrearObjetosDatos(gBD, gRutaBD);
         return;
     } catch (const ErrorPrograma& e) {
@@ -76,6 +97,7 @@ void AbrirBaseDatos(const std::optional<QString>& directorio) {
 }
 
 void CerrarBaseDatos() {
+    DescartarConexionInicio();
     LiberarObjetosDatos();
     gBD.reset();
 }
@@ -140,13 +162,16 @@ bool ComprobarClaveInicio() {
     const QString ruta = RutaFichero(DirectorioAplicacion(), QStringLiteral("VORN.MDB"));
     if (!QFileInfo::exists(ruta)) return true;
     try {
-        AbrirConClaveUsuario(ruta);
+        std::unique_ptr<db::Connection> c = AbrirConClaveUsuario(ruta);
+        conexionInicio() = {QFileInfo(ruta).canonicalFilePath(), std::move(c)};
     } catch (const ErrorPrograma& e) {
         // Any other failure is for the upgrade and the opening to report, as always.
         if (e.numero == db::kWrongPassword) return false;
     }
     return true;
 }
+
+void DescartarConexionInicio() { conexionInicio() = {}; }
 
 bool BaseDatosConClavePorDefecto() { return ClaveBaseDatos() == ClavePorDefecto(); }
 

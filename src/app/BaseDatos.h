@@ -31,8 +31,12 @@ constexpr int kIntentosClave = 3;
 std::unique_ptr<db::Connection> AbrirConClaveUsuario(const QString& ruta);
 
 // At start-up, before the upgrade works on it: finds the password of "VORN.MDB" of the
-// application folder. False when the user could not give it; the program must end.
+// application folder. False when the user could not give it; the program must end. The
+// connection it opened is kept for AbrirBaseDatos, since every opening derives the key from the
+// password again, unless DescartarConexionInicio is called first.
 bool ComprobarClaveInicio();
+// Closes the connection ComprobarClaveInicio kept (before anything replaces the file).
+void DescartarConexionInicio();
 
 // Re-encrypts the open database with a new password (`actual` is what the user typed as the
 // current one; ignored while the file has the default password). The database is closed meanwhile

@@ -141,19 +141,22 @@ void cMigracion::avanzar(int valor) {
     if (alAvanzar) alAvanzar(valor);
 }
 
+bool cMigracion::ActualizacionPendiente() const {
+    QFile f(ruta(QStringLiteral("VERSION.TXT")));
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QByteArray inicio = f.read(1);
+    return !(inicio.isEmpty() || inicio == "\r" || inicio == "\n");
+}
+
 bool cMigracion::EjecutarMigracion() {
     const QString marca = ruta(QStringLiteral("VERSION.TXT"));
     if (!QFileInfo::exists(marca)) {
         MostrarMensaje(kErrorInstalacion);
         return false;
     }
-    {
-        QFile f(marca);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErrorPrograma(75, kOrigen, QStringLiteral("No se puede leer ") + marca);
-        const QByteArray inicio = f.read(1);
-        if (inicio.isEmpty() || inicio == "\r" || inicio == "\n") return true;
-    }
+    if (!QFile(marca).open(QIODevice::ReadOnly))
+        throw ErrorPrograma(75, kOrigen, QStringLiteral("No se puede leer ") + marca);
+    if (!ActualizacionPendiente()) return true;
     const QString nuevaBD = ruta(QStringLiteral("VORN_NEW.MDB"));
     if (!QFileInfo::exists(nuevaBD)) {
         MostrarMensaje(kErrorInstalacion);

@@ -19,6 +19,9 @@ public:
 
     // True when start-up may go on; false when it must end (the user has been told why).
     bool EjecutarMigracion();
+    // Whether the upgrade marker asks for an upgrade (or is missing): the working file may then
+    // be replaced, so nothing may keep it open meanwhile.
+    bool ActualizacionPendiente() const;
 
     const QString& tablaEnCarga() const { return tablaEnCarga_; }
 

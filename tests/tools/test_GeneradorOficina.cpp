@@ -3,6 +3,7 @@
 #include "GeneradorOficina.h"
 
 #include "../export/BaseFicheros.h"
+#include "../support/FormulariosOficina.h"
 
 #include "app/BaseDatos.h"
 #include "export/GeneraAnual.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -156,37 +158,45 @@ TEST_F(GeneradorOficinaTest, FailuresAreToldInSpanishAndLeaveNoFile) {
 // Each register and wine form opens on the generated office with its whole list and the first
 // entry shown, and nothing to tell the user.
 TEST_F(GeneradorOficinaTest, EveryFormOpensWithItsListAndFirstEntry) {
-    struct Caso {
-        const char* nombre;
-        std::function<std::unique_ptr<QDialog>()> crear;
-        int filas;
-    };
-    const std::vector<Caso> casos = {
-        {"frmInscripcion", [] { return std::make_unique<frmInscripcion>(); }, 30},
-        {"frmDeclaracion", [] { return std::make_unique<frmDeclaracion>(); }, 30},
-        {"frmComunicaciones", [] { return std::make_unique<frmComunicaciones>(); }, 20},
-        {"frmAnual", [] { return std::make_unique<frmAnual>(); }, 12},
-        // Producers: every third owner only supplies grapes.
-        {"frmPropietario", [] { return std::make_unique<frmPropietario>(4); }, 10},
-        {"frmBodega", [] { return std::make_unique<frmBodega>(); }, 4},
-        {"frmDeclaracionExistencias", [] { return std::make_unique<frmDeclaracionExistencias>(); }, 4},
-        {"frmDeclaracionProduccion", [] { return std::make_unique<frmDeclaracionProduccion>(); }, 6},
-        {"frmJustificantes", [] { return std::make_unique<frmJustificantes>(); }, 25},
-    };
-    for (const auto& c : casos) {
+    // Producers: every third owner only supplies grapes.
+    const std::map<std::string, int> filas = {
+        {"frmInscripcion", 30}, {"frmDeclaracion", 30},          {"frmComunicaciones", 20},
+        {"frmAnual", 12},       {"frmPropietario", 10},          {"frmBodega", 4},
+        {"frmDeclaracionExistencias", 4}, {"frmDeclaracionProduccion", 6}, {"frmJustificantes", 25}};
+    for (const FormularioOficina& c : FormulariosOficina()) {
         fake->clearRecords();
-        std::unique_ptr<QDialog> f = c.crear();
+        auto f = c.crear();
         f->show();
         QCoreApplication::processEvents();
         auto* lista = f->findChild<ui::ListGrid*>("GridEX1");
         ASSERT_TRUE(lista) << c.nombre;
-        EXPECT_EQ(lista->rowCount(), c.filas) << c.nombre;
+        EXPECT_EQ(lista->rowCount(), filas.at(c.nombre)) << c.nombre;
         EXPECT_TRUE(fake->records().empty()) << c.nombre << ": " << fake->records().front().text.toStdString();
         // The first entry's detail holds its own text, not an empty form.
         int llenos = 0;
         for (QLineEdit* l : f->findChildren<QLineEdit*>())
             if (!l->text().trimmed().isEmpty()) ++llenos;
         EXPECT_GE(llenos, 3) << c.nombre;
+        f->close();
+    }
+}
+
+// The first entry of each form saves again as it was shown: the generated rows are rows the
+// forms accept and write.
+TEST_F(GeneradorOficinaTest, EveryFormSavesItsFirstEntryAgain) {
+    for (const FormularioOficina& c : FormulariosOficina()) {
+        const std::string nombre = c.nombre;
+        fake->clearRecords();
+        auto f = c.crear();
+        f->show();
+        QCoreApplication::processEvents();
+        if (*c.preguntaAlGuardar) fake->expectQuestion(QString::fromUtf8(c.preguntaAlGuardar), ui::Answer::Yes);
+        f->MarcarModificado();
+        f->Herramienta(QStringLiteral("ID_Guardar"))->trigger();
+        EXPECT_FALSE(f->Modificado()) << nombre;
+        for (const auto& r : fake->records())
+            if (r.kind != ui::FakeUserInteraction::Kind::Question) ADD_FAILURE() << nombre << ": " << r.text.toStdString();
+        EXPECT_TRUE(fake->pendingExpectations().isEmpty()) << nombre;
         f->close();
     }
 }

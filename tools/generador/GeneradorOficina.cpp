@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -21,7 +22,7 @@
 namespace {
 
 // Bump whenever the rows written change, so cached files are made again.
-constexpr int kVersionGenerador = 2;
+constexpr int kVersionGenerador = 5;
 
 // Deterministic pseudo-random numbers: the same sizes always give the same file.
 class Azar {
@@ -423,7 +424,7 @@ private:
                 Valor(QString())});
         if (declaracion) {
             const double total = a_.decimal(200, 20000, 2);
-            Mas(v, {Valor(total), Valor(total * 0.6), Valor(a_.entre(0, 5)), Valor(a_.entre(0, 8)),
+            Mas(v, {Valor(total), Valor(std::round(total * 60) / 100), Valor(a_.entre(0, 5)), Valor(a_.entre(0, 8)),
                     Valor(a_.entre(1, 60)), Valor(a_.entre(0, 10)), Valor(a_.entre(0, 400)), Valor(a_.entre(6, 12)),
                     Valor(a_.entre(200, 330)), Valor(1), Valor(QString::number(a_.entre(50000, 9000000))),
                     Valor(QStringLiteral("Ampliación de la nave de l'almazara; revisión en otoño"))});
@@ -569,6 +570,7 @@ private:
                       Valor(k == 1 ? "N" : "I"), Valor(a_.entre(1, 4)), Valor(a_.decimal(1, 120, 1)),
                       Valor(QStringLiteral("%1 kg/h").arg(a_.entre(100, 5000))), Valor(k == 1 ? "N" : "E"), Id()});
             cam({Valor(d), Valor(a_.de(m_.camaras)), Valor(a_.decimal(10, 2000)), Id()});
+            // Packed products belong to packers only: the declaration form keeps no others.
             if (i.sector == 10) Envases(d);
         }
     }

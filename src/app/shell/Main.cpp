@@ -94,6 +94,7 @@ void Main() {
         if (!ComprobarClaveInicio()) return;
         {
             cMigracion migracion(DirectorioAplicacion());
+            if (migracion.ActualizacionPendiente()) DescartarConexionInicio();
             if (!migracion.EjecutarMigracion()) return;
         }
         AbrirBaseDatos();

@@ -139,3 +139,8 @@ db::Recordset DaoVORND_DECL_EXIST_BODEGAS::LeerListaBusqueda() {
                        "TX_NOMBRE_RS AS Bodega, ID_NIDPB as Código "),
         {}, QStringLiteral("2")));
 }
+
+db::Recordset DaoVORND_DECL_EXIST_BODEGAS::LeerListaNombres() {
+    return gDatos->LeerLista(
+        vino::Consulta(kTabla, QStringLiteral("ID_NIDPB, TX_NOMBRE_RS, CD_PROVINCIA, CD_NUMERO_KEV"), {}, kOrden));
+}

@@ -26,6 +26,8 @@ public:
     db::Recordset LeerListaPrincipal();
     // Matrícula, Bodega, Código by register number.
     db::Recordset LeerListaBusqueda();
+    // ID_NIDPB, TX_NOMBRE_RS, CD_PROVINCIA, CD_NUMERO_KEV only, by code: what a combo of wineries needs.
+    db::Recordset LeerListaNombres();
 
 private:
     std::optional<entVORND_DECL_EXIST_BODEGAS> LeerCondicion(const QString& condicion);

@@ -12,6 +12,7 @@ const QString kPropietarios = QStringLiteral(" WHERE LG_PRODUCTOR = TRUE OR LG_A
 const QString kProveedores = QStringLiteral(" WHERE LG_PROVEEDOR = TRUE");
 const QString kProductores = QStringLiteral(" WHERE LG_PRODUCTOR = TRUE");
 const QString kBusqueda = QStringLiteral("TX_NOMBRE_RS AS Propietario, TX_CIFNIF AS CIFNIF");
+const QString kNombres = QStringLiteral("TX_CIFNIF, TX_NOMBRE_RS");
 
 QString Clave(const QString& nif) {
     return QStringLiteral("TX_CIFNIF = ") + vino::Txt(nif);
@@ -139,4 +140,11 @@ db::Recordset DaoVORND_DECL_EXIST_PROPIETARIOS::LeerListaBusquedaProductores() {
 }
 db::Recordset DaoVORND_DECL_EXIST_PROPIETARIOS::LeerListaBusquedaProveedores() {
     return Lista(kBusqueda, kProveedores, QStringLiteral("TX_NOMBRE_RS"));
+}
+
+db::Recordset DaoVORND_DECL_EXIST_PROPIETARIOS::LeerNombresPropietarios() {
+    return Lista(kNombres, kPropietarios);
+}
+db::Recordset DaoVORND_DECL_EXIST_PROPIETARIOS::LeerNombresProductores() {
+    return Lista(kNombres, kProductores);
 }

@@ -26,6 +26,9 @@ public:
     db::Recordset LeerListaBusqueda();
     db::Recordset LeerListaBusquedaProductores();
     db::Recordset LeerListaBusquedaProveedores();
+    // TX_CIFNIF, TX_NOMBRE_RS only, by tax identifier: what a combo of owners shows.
+    db::Recordset LeerNombresPropietarios();
+    db::Recordset LeerNombresProductores();
 
 private:
     db::Recordset Lista(const QString& columnas, const QString& filtro, const QString& orden = {});

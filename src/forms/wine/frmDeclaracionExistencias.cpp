@@ -126,6 +126,9 @@ QWidget* frmDeclaracionExistencias::CrearCabecera() {
         codigo->setMaximumWidth(100);
         combo = new QComboBox(fraDeclaracion_);
         combo->setObjectName(QString::fromUtf8(nombreCombo));
+        // One entry per winery or owner of the office: sized by a fixed length, not by measuring them all.
+        combo->setMinimumContentsLength(30);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         boton = new QPushButton(QStringLiteral("..."), fraDeclaracion_);
         boton->setObjectName(QString::fromUtf8(nombreBoton));
         boton->setToolTip(ayuda);
@@ -234,7 +237,7 @@ void frmDeclaracionExistencias::cargarEjercicios() {
 
 void frmDeclaracionExistencias::cargaDatosBodegas() {
     Envolver(QStringLiteral("Error en la carga de bodegas. Procedimento: "), QStringLiteral("cargaDatosBodegas"), [&] {
-        db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerLista();
+        db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerListaNombres();
         cboBodega->clear();
         matriculas_.clear();
         cboBodega->addItem(QString(), QVariant());
@@ -249,7 +252,7 @@ void frmDeclaracionExistencias::cargaDatosBodegas() {
 void frmDeclaracionExistencias::cargaDatosPropietarios() {
     Envolver(QStringLiteral("Error en la carga de propietarios. Procedimento: "),
              QStringLiteral("cargaDatosPropietarios"), [&] {
-                 db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerListaPropietarios();
+                 db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerNombresPropietarios();
                  cboPropietario->clear();
                  cboPropietario->addItem(QString(), QString());
                  for (r.MoveFirst(); !r.isEOF(); r.MoveNext())

@@ -138,12 +138,15 @@ void frmDeclaracionProduccion::CrearSeleccion() {
     cboNU_CAMP->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), cboNU_CAMP));
     PintarFondo(cboNU_CAMP, kColorObligatorio);
+    // One entry per winery or owner of the office: sized by a fixed length, not by measuring them all.
     cboBodega = new QComboBox(marco);
     cboBodega->setObjectName(QStringLiteral("cboBodega"));
     cboBodega->setMinimumContentsLength(30);
+    cboBodega->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboPropietario = new QComboBox(marco);
     cboPropietario->setObjectName(QStringLiteral("cboPropietario"));
     cboPropietario->setMinimumContentsLength(30);
+    cboPropietario->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     rejillaCabecera_->addWidget(cboNU_CAMP, 1, 1);
     rejillaCabecera_->addWidget(cboBodega, 2, 2);
     rejillaCabecera_->addWidget(cboPropietario, 3, 2);
@@ -173,7 +176,7 @@ void frmDeclaracionProduccion::cargaDatosBodegas() {
     Envolver(QStringLiteral("Error en la carga de bodegas. Procedimento: "), QStringLiteral("cargaDatosBodegas"), [&] {
         cboBodega->clear();
         cboBodega->addItem(QString(), 0);
-        for (db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerLista(); !r.isEOF(); r.MoveNext())
+        for (db::Recordset r = DaoVORND_DECL_EXIST_BODEGAS().LeerListaNombres(); !r.isEOF(); r.MoveNext())
             cboBodega->addItem(texto(r["TX_NOMBRE_RS"]), r["ID_NIDPB"].toInt32());
     });
 }
@@ -183,7 +186,7 @@ void frmDeclaracionProduccion::cargaDatosPropietarios() {
              QStringLiteral("cargaDatosPropietarios"), [&] {
                  cboPropietario->clear();
                  cboPropietario->addItem(QString(), QString());
-                 for (db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerListaProductores(); !r.isEOF();
+                 for (db::Recordset r = DaoVORND_DECL_EXIST_PROPIETARIOS().LeerNombresProductores(); !r.isEOF();
                       r.MoveNext())
                      cboPropietario->addItem(texto(r["TX_NOMBRE_RS"]), texto(r["TX_CIFNIF"]));
              });

@@ -122,6 +122,9 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     sqlite3_exec(c->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     // Savepoint sub-journals stay in memory: nested transactions are frequent.
     sqlite3_exec(c->db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    // Every page read from the file is decrypted: keep up to 32 MiB of them, so a list shown again
+    // (after a save, on another form) is not read and decrypted again from the start.
+    sqlite3_exec(c->db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     // From here on a lock is answered by the callers' own retry loop, which the user sees.
     sqlite3_busy_timeout(c->db_, 50);
     return c;

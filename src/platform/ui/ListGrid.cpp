@@ -35,7 +35,8 @@ void ListGrid::restoreHeader() {
     if (headerColumns_ == table_->columnCount() && headerColumns_ > 0) header()->restoreState(headerState_);
     else applyWidths();
     setRootIsDecorated(!rows_->groups().empty());
-    expandAll();
+    // A flat list has nothing to expand, and expanding still lays out every row of it.
+    if (!rows_->groups().empty()) expandAll();
     // Group headers read across the whole row.
     const auto span = [this](auto& self, const QModelIndex& parent) -> void {
         for (int r = 0; r < rows_->rowCount(parent); ++r) {
