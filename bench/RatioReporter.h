@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,7 +18,8 @@ public:
         std::string ours, baseline;
         double goal;
     };
-    explicit RatioReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
+    RatioReporter(std::vector<Pair> pairs, OutputOptions options)
+        : benchmark::ConsoleReporter(options), pairs_(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
@@ -29,6 +32,9 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        // The console reporter writes through its own stream; flush it so the ratio lines follow it.
+        GetOutputStream().flush();
+        std::fflush(stdout);
         for (const auto& p : pairs_) {
             if (failed_.count(p.ours) || failed_.count(p.baseline)) {
                 std::printf("ratio %s / %s not measured: a run failed\n", p.ours.c_str(), p.baseline.c_str());
@@ -48,9 +54,25 @@ private:
     std::set<std::string> failed_;
 };
 
+// A reporter handed to the library ignores --benchmark_color, so read it here: with colour off (or
+// output not a terminal under "auto") every line, the ratio lines included, is plain text that
+// `grep '^ratio'` finds.
+inline benchmark::ConsoleReporter::OutputOptions OpcionesDeSalida(int argc, char** argv) {
+    std::string color = "auto";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const std::string prefijo = "--benchmark_color=";
+        if (a.rfind(prefijo, 0) == 0) color = a.substr(prefijo.size());
+    }
+    const bool conColor = color == "true" || color == "yes" || color == "1" || color == "always" ||
+                          (color == "auto" && isatty(fileno(stdout)));
+    return conColor ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 inline int runWithRatios(int argc, char** argv, std::vector<RatioReporter::Pair> pairs) {
+    const auto opciones = OpcionesDeSalida(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(pairs));
+    RatioReporter reporter(std::move(pairs), opciones);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
