@@ -973,7 +973,7 @@ public:
                 if (n.kw != Kw::None || passThrough(n.text) ||
                     (i + 1 < l.size() && isGroup(l[i + 1]) && !(i > 0 && isKw(l[i - 1], Kw::Into))))
                     put(out, n.pre, n.text);
-                else if (!qualified && n.text.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+                else if (!qualified && n.text.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0)
                     put(out, n.pre, QStringLiteral("ctid"));
                 else
                     put(out, n.pre, name(n.text, afterAs, orderBy && !qualified, qualifier(l, i)));

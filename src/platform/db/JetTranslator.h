@@ -22,7 +22,7 @@ namespace db {
 // quoted identifiers (the server schema spells them so, which keeps Jet's case-blind names) except
 // that an alias keeps its spelling; ? parameters become $n; True/False stay Booleans; every & operand
 // goes through jet_texto, so the server's jet_concat sees the file's texts; IsNull(x) becomes
-// "x IS NULL", Nz(x, y) COALESCE; every LIKE calls the server's jet_like; rowid is ctid; ORDER BY
+// "x IS NULL", Nz(x, y) COALESCE; every LIKE calls the server's jet_like; _rowid_ is ctid; ORDER BY
 // is left to the server's Spanish collations.
 enum class Dialect { Sqlite, Postgres };
 

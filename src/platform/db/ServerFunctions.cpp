@@ -9,6 +9,8 @@ namespace {
 // the parsing helpers work on "C" or an ICU collation of their own.
 const char* const kCollation = R"SQL(
 CREATE COLLATION IF NOT EXISTS vorn_espanol (provider = icu, locale = 'es-u-ks-level2', deterministic = false);
+CREATE TABLE IF NOT EXISTS "VORN_CONTADORES" ("TABLA" text, "COLUMNA" text, "ULTIMO" bigint NOT NULL,
+  PRIMARY KEY ("TABLA", "COLUMNA"));
 )SQL";
 
 // The Jet functions of the translated statements, with the file's results and error texts ("[n]

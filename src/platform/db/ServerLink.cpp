@@ -404,7 +404,7 @@ std::string ServerLink::fromFileDialect(const std::string& sql) {
             const QString typeWord = serverTypeWord(upper);
             if (!typeWord.isEmpty())
                 out += typeWord;
-            else if (upper == QLatin1String("ROWID"))
+            else if (upper == QLatin1String("_ROWID_"))
                 out += QStringLiteral("ctid");
             else if (upper == QLatin1String("TEXT") && call)
                 out += QStringLiteral("varchar"); // TEXT(n): a limited text column

@@ -47,8 +47,9 @@ public:
     bool tableExists(const QString& table);
     std::vector<ColumnInfo> tableSchema(const QString& table);
 
-    // Statements written for the file (SQLite quoting, ? parameters, rowid) for the server:
-    // "name" becomes the server's upper-case name, ? becomes $n, rowid becomes ctid.
+    // Statements written for the file (SQLite quoting, ? parameters, _rowid_) for the server:
+    // "name" becomes the server's upper-case name, ? becomes $n, _rowid_ becomes ctid (a column
+    // called ROWID stays a column).
     static std::string fromFileDialect(const std::string& sql);
     // Highest $n of a statement.
     static int parameterCount(const std::string& sql);

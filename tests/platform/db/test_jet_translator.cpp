@@ -587,7 +587,9 @@ TEST(JetServerDialect, WritesThePostgresFormOfEachConstruct) {
         {"INSERT INTO T (A, B) VALUES (?, Left('x', 1))",
          "INSERT INTO \"T\" (\"A\", \"B\") VALUES ($1, jet_left('x', 1))"},
         {"DELETE * FROM T WHERE K = :k OR J = :k", "DELETE FROM \"T\" WHERE \"K\" = $1 OR \"J\" = $1"},
-        {"UPDATE T SET T.A = \"x\" WHERE rowid = ?", "UPDATE \"T\" SET \"A\" = 'x' WHERE ctid = $1"},
+        {"UPDATE T SET T.A = \"x\" WHERE _rowid_ = ?", "UPDATE \"T\" SET \"A\" = 'x' WHERE ctid = $1"},
+        // A column called ROWID stays a column.
+        {"SELECT max(ROWID) AS maxROWID FROM T", "SELECT max(\"ROWID\") AS \"maxROWID\" FROM \"T\""},
         // A column alias that is also a table's name does not rename the table.
         {"SELECT X.A AS x FROM X ORDER BY x", "SELECT \"X\".\"A\" AS \"x\" FROM \"X\" ORDER BY \"x\""},
         // Literals and bracketed names keep their text; only the quoting changes.

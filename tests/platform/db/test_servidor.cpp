@@ -2,12 +2,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/ServerCopy.h"
+#include "platform/db/ServerKeys.h"
 #include "platform/db/ServerLink.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <future>
+#include <atomic>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST(ServerString, StatementsWrittenForTheFileAreRespeltForTheServer) {
     };
     const Case cases[] = {
         {"INSERT INTO \"VORN_X\" (\"a\",\"B\") VALUES (?,?)", "INSERT INTO \"VORN_X\" (\"A\",\"B\") VALUES ($1,$2)"},
-        {"SELECT rowid AS vorn_fila, * FROM T WHERE x = 'it''s ? \"y\"' AND z = ?",
+        {"SELECT _rowid_ AS vorn_fila, * FROM T WHERE x = 'it''s ? \"y\"' AND z = ?",
          "SELECT ctid AS \"VORN_FILA\", * FROM \"T\" WHERE \"X\" = 'it''s ? \"y\"' AND \"Z\" = $1"},
         {"CREATE TABLE temp_3A (X TEXT(10) COLLATE NOCASE, D DOUBLE, F DATETIME, N INTEGER)",
          "CREATE TABLE \"TEMP_3A\" (\"X\" varchar(10) COLLATE vorn_espanol, \"D\" double precision, \"F\" timestamp(0), "
@@ -150,6 +153,52 @@ TEST_F(ServerTest, ALostConnectionIsToldInSpanishAndTheNextTryConnectsAgain) {
 TEST_F(ServerTest, AWrongPasswordIsTheFileWrongPasswordError) {
     EXPECT_EQ(errorOf([&] { db::Connection::openServer(esquema->cadena(), QStringLiteral("no-es-esta")); }),
               db::kWrongPassword);
+}
+
+// Several desks numbering rows of one table at once, every fourth save rolled back, a lock
+// conflict tried again as the user would: every saved row has its own number, the numbers run
+// from 1 with no gap, and nothing half-saved stays.
+TEST_F(ServerTest, DesksSavingAtOnceNeverShareANumberNorLoseOne) {
+    cx().executeNative("CREATE TABLE NUMERADA (ID INTEGER, DESK INTEGER, PARTE INTEGER)");
+    constexpr int kDesks = 4, kSaves = 15;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> desks;
+    for (int d = 0; d < kDesks; ++d) {
+        desks.emplace_back([&, d] {
+            try {
+                auto desk = esquema->conectar();
+                for (int s = 0; s < kSaves; ++s) {
+                    for (int attempt = 0;; ++attempt) {
+                        try {
+                            db::Transaction t(*desk);
+                            const int64_t n = db::nextServerNumber(*desk, "numerada", "id");
+                            // A saved entry has two rows with its number: never one without the other.
+                            desk->execute("INSERT INTO NUMERADA VALUES (?, ?, 1)", {Valor(int32_t(n)), Valor(d)});
+                            desk->execute("INSERT INTO NUMERADA VALUES (?, ?, 2)", {Valor(int32_t(n)), Valor(d)});
+                            if (s % 4 != 3) t.commit();
+                            break;
+                        } catch (const ErrorPrograma& e) {
+                            if (!db::isLockConflict(e.numero) || attempt > 20) throw;
+                        }
+                    }
+                }
+            } catch (...) {
+                ++failures;
+            }
+        });
+    }
+    for (std::thread& t : desks) t.join();
+    ASSERT_EQ(failures.load(), 0);
+    const db::Recordset r = cx().query("SELECT ID, Count(*) AS N FROM NUMERADA GROUP BY ID ORDER BY ID");
+    const int saved = kDesks * (kSaves - kSaves / 4);
+    ASSERT_EQ(r.RecordCount(), saved);
+    for (int i = 0; i < r.RecordCount(); ++i) {
+        EXPECT_EQ(r.at(i, 0).toInt32(), i + 1);
+        EXPECT_EQ(r.at(i, 1).toInt32(), 2);
+    }
+    // A row written with its own number (rows copied in, say) moves the counter on.
+    cx().execute("INSERT INTO NUMERADA VALUES (100, 0, 1)");
+    EXPECT_EQ(db::nextServerNumber(cx(), "NUMERADA", "ID"), 101);
 }
 
 // A file with every kind of column, copied: the server then reads the same rows, types and schema.
