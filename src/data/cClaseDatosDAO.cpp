@@ -315,7 +315,9 @@ bool cClaseDatosDAO::Nuevo(const QString& tabla, bool transaccion) {
 
 bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& condicion, bool transaccion) {
     return enTransaccion(transaccion, QStringLiteral("CDatos: Actualizar"), [&](db::Connection& cx) {
-        const QString select = QStringLiteral("SELECT rowid AS vorn_fila, * FROM ") + tabla +
+        // _rowid_: the row itself even where a table has a column called ROWID (and the server's
+        // own row identity there).
+        const QString select = QStringLiteral("SELECT _rowid_ AS vorn_fila, * FROM ") + tabla +
                                QStringLiteral(" WHERE ") + condicion;
         const bool hayFila = conReintento([&]() -> bool {
             db::Recordset r = cx.query(select);
@@ -339,7 +341,7 @@ bool cClaseDatosDAO::ActualizarRegistro(const QString& tabla, const QString& con
             valores.push_back(r.at(0, 0));
             // No row changed: another user deleted it between the read and the update.
             return cx.executeNative((QStringLiteral("UPDATE ") + citar(tabla) + QStringLiteral(" SET ") + sets +
-                                     QStringLiteral(" WHERE rowid = ?"))
+                                     QStringLiteral(" WHERE _rowid_ = ?"))
                                         .toStdString(),
                                     valores) > 0;
         });

@@ -3,6 +3,7 @@
 #include "data/cClaseDatosDAO.h"
 #include "platform/db/Conversion.h"
 #include "platform/db/EngineErrors.h"
+#include "platform/db/ServerKeys.h"
 
 #include <limits>
 
@@ -63,12 +64,18 @@ QDateTime Fecha(const QString& tabla, const QString& columna, bool nuloEsCero) {
 
 int32_t SiguienteNumero(const QString& tabla, const QString& columna, const QString& alias,
                         const QString& origen) {
-    const db::Recordset r = gDatos->LeerLista(
-        QStringLiteral("SELECT iif(isnull(max(") + columna + QStringLiteral(")), 0, max(") + columna +
-        QStringLiteral(")) as ") + alias + QStringLiteral(" from ") + tabla + QLatin1Char(' '));
-    if (r.RecordCount() == 0)
-        return 1;
-    const int64_t siguiente = static_cast<int64_t>(r[alias].toInt32()) + 1;
+    int64_t siguiente = 1;
+    if (gDatos->Conexion().isServer()) {
+        // Several desks save at once: the highest number is not enough there.
+        siguiente = db::nextServerNumber(gDatos->Conexion(), tabla, columna);
+    } else {
+        const db::Recordset r = gDatos->LeerLista(
+            QStringLiteral("SELECT iif(isnull(max(") + columna + QStringLiteral(")), 0, max(") + columna +
+            QStringLiteral(")) as ") + alias + QStringLiteral(" from ") + tabla + QLatin1Char(' '));
+        if (r.RecordCount() == 0)
+            return 1;
+        siguiente = static_cast<int64_t>(r[alias].toInt32()) + 1;
+    }
     if (siguiente > std::numeric_limits<int32_t>::max())
         throw ErrorPrograma(db::kOverflow, origen,
                             QStringLiteral("Desbordamiento: no se puede numerar una fila más en ") + tabla +

@@ -4,6 +4,7 @@
 #include "Conversion.h"
 #include "EngineErrors.h"
 #include "JetTranslator.h"
+#include "ServerLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,31 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     return c;
 }
 
+std::unique_ptr<Connection> Connection::openServer(const QString& conninfo, const QString& password) {
+    std::unique_ptr<Connection> c(new Connection);
+    c->server_ = ServerLink::open(conninfo, password);
+    c->path_ = c->server_->description();
+    return c;
+}
+
+namespace {
+
+// A statement that may change a table's columns: the kept schemas are read again afterwards.
+bool changesSchema(const std::string& sql) {
+    const QString head = QString::fromStdString(sql.substr(0, 16)).trimmed().toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+           head.startsWith(QLatin1String("ALTER"));
+}
+
+} // namespace
+
 Connection::~Connection() {
+    if (server_ && depth_ > 0) {
+        try {
+            server_->script("ROLLBACK");
+        } catch (...) {
+        }
+    }
     for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
     if (db_) {
         if (depth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -286,12 +311,17 @@ Recordset Connection::run(sqlite3_stmt* st) {
 }
 
 Recordset Connection::queryNative(const std::string& sql, const std::vector<Valor>& params) {
+    if (server_) return server_->query(ServerLink::fromFileDialect(sql), params, depth_ > 0);
     sqlite3_stmt* st = prepare(sql);
     bindAll(st, params);
     return run(st);
 }
 
 int Connection::executeNative(const std::string& sql, const std::vector<Valor>& params) {
+    if (server_) {
+        if (changesSchema(sql)) schemas_.clear();
+        return server_->execute(ServerLink::fromFileDialect(sql), params, depth_ > 0);
+    }
     sqlite3_stmt* st = prepare(sql);
     bindAll(st, params);
     int rc;
@@ -303,6 +333,7 @@ int Connection::executeNative(const std::string& sql, const std::vector<Valor>& 
 }
 
 bool Connection::tryExecuteNative(const std::string& sql, const std::vector<Valor>& params, ErrorPrograma& error) {
+    if (server_) return server_->execute(ServerLink::fromFileDialect(sql), params, depth_ > 0, &error) >= 0;
     sqlite3_stmt* st = prepare(sql);
     bindAll(st, params);
     int rc;
@@ -318,21 +349,38 @@ bool Connection::tryExecuteNative(const std::string& sql, const std::vector<Valo
 }
 
 Recordset Connection::query(const QString& jetSql, const std::vector<Valor>& params) {
+    if (server_) return server_->query(JetTranslator::translate(jetSql, Dialect::Postgres), params, depth_ > 0);
     return queryNative(JetTranslator::translate(jetSql), params);
 }
 
 int Connection::execute(const QString& jetSql, const std::vector<Valor>& params) {
+    if (server_) return server_->execute(JetTranslator::translate(jetSql, Dialect::Postgres), params, depth_ > 0);
     return executeNative(JetTranslator::translate(jetSql), params);
 }
 
+Recordset Connection::queryServer(const std::string& sql, const std::vector<Valor>& params) {
+    if (!server_) throw engineError(kGeneric, QStringLiteral("instrucción del servidor sobre un fichero"), kSource);
+    return server_->query(sql, params, depth_ > 0);
+}
+
+int Connection::executeServer(const std::string& sql, const std::vector<Valor>& params) {
+    if (!server_) throw engineError(kGeneric, QStringLiteral("instrucción del servidor sobre un fichero"), kSource);
+    if (changesSchema(sql)) schemas_.clear();
+    return server_->execute(sql, params, depth_ > 0);
+}
+
 void Connection::executeScript(const QString& sql) {
+    if (server_) {
+        schemas_.clear();
+        return server_->script(sql.toStdString());
+    }
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK) raise(rc);
 }
 
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() const { return server_ ? server_->changes() : sqlite3_changes(db_); }
 
 Recordset Connection::storedQuery(const QString& name, const std::vector<Valor>& params) {
     Recordset def;
@@ -346,6 +394,7 @@ Recordset Connection::storedQuery(const QString& name, const std::vector<Valor>&
 }
 
 bool Connection::tableExists(const QString& table) {
+    if (server_) return server_->tableExists(table);
     Recordset r = queryNative("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE",
                               {Valor(table)});
     return r.RecordCount() > 0;
@@ -353,6 +402,13 @@ bool Connection::tableExists(const QString& table) {
 
 const std::vector<ColumnInfo>& Connection::tableSchema(const QString& table) {
     const std::string key = table.toLower().toStdString();
+    if (server_) {
+        auto it = schemas_.find(key);
+        if (it != schemas_.end()) return it->second.columns;
+        SchemaEntry e;
+        e.columns = server_->tableSchema(table);
+        return (schemas_[key] = std::move(e)).columns;
+    }
     sqlite3_stmt* v = prepare("PRAGMA schema_version");
     const int version = sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int(v, 0) : -1;
     sqlite3_reset(v);
@@ -382,6 +438,12 @@ const std::vector<ColumnInfo>& Connection::tableSchema(const QString& table) {
 }
 
 void Connection::begin() {
+    if (server_) {
+        if (depth_ == 0) server_->reconnectIfLost();
+        server_->script(depth_ == 0 ? std::string("BEGIN") : "SAVEPOINT vorn_sp" + std::to_string(depth_));
+        ++depth_;
+        return;
+    }
     if (depth_ == 0) executeNative("BEGIN IMMEDIATE");
     else executeNative("SAVEPOINT vorn_sp" + std::to_string(depth_));
     ++depth_;
@@ -389,6 +451,11 @@ void Connection::begin() {
 
 void Connection::commit() {
     if (depth_ == 0) return;
+    if (server_) {
+        server_->script(depth_ == 1 ? std::string("COMMIT") : "RELEASE SAVEPOINT vorn_sp" + std::to_string(depth_ - 1));
+        --depth_;
+        return;
+    }
     if (depth_ == 1) executeNative("COMMIT");
     else executeNative("RELEASE vorn_sp" + std::to_string(depth_ - 1));
     --depth_;
@@ -397,6 +464,11 @@ void Connection::commit() {
 void Connection::rollback() {
     if (depth_ == 0) return;
     --depth_;
+    if (server_) {
+        const std::string sp = "vorn_sp" + std::to_string(depth_);
+        server_->script(depth_ == 0 ? std::string("ROLLBACK") : "ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
+        return;
+    }
     if (depth_ == 0) {
         executeNative("ROLLBACK");
     } else {

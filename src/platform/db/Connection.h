@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class ServerLink;
+
 struct ColumnInfo {
     QString name;
     QString declaredType;
@@ -35,12 +37,19 @@ public:
     static constexpr int kOpenLockWaitMs = 10000;
     static std::unique_ptr<Connection> open(const QString& path, const QString& password, bool create = false,
                                             int lockWaitMs = kOpenLockWaitMs);
+    // A connection to a PostgreSQL server instead of a file: `conninfo` is a libpq connection string
+    // without the password (see checkServerString). Statements are the same; the Jet ones are
+    // written in the server's dialect, the *Native ones are read as SQLite SQL and respelt.
+    static std::unique_ptr<Connection> openServer(const QString& conninfo, const QString& password);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // The file, or "servidor host/base" for a server.
     const QString& path() const { return path_; }
+    // The file's engine handle; null on a server.
     sqlite3* handle() const { return db_; }
+    bool isServer() const { return server_ != nullptr; }
 
     Recordset query(const QString& jetSql, const std::vector<Valor>& params = {});
     int execute(const QString& jetSql, const std::vector<Valor>& params = {});
@@ -49,6 +58,9 @@ public:
     // As executeNative, but a failure is returned in `error` instead of thrown (for loops that
     // expect failures, such as stepping over duplicate keys).
     bool tryExecuteNative(const std::string& sql, const std::vector<Valor>& params, ErrorPrograma& error);
+    // Statements already written for the server ($n parameters, its own SQL); only on a server.
+    Recordset queryServer(const std::string& sql, const std::vector<Valor>& params = {});
+    int executeServer(const std::string& sql, const std::vector<Valor>& params = {});
     // Several statements separated by ";", no parameters (schema scripts).
     void executeScript(const QString& sql);
 
@@ -93,6 +105,7 @@ private:
         std::vector<ColumnInfo> columns;
     };
     std::unordered_map<std::string, SchemaEntry> schemas_;
+    std::unique_ptr<ServerLink> server_;
 };
 
 // Rolls back in its destructor unless committed; never throws from the destructor.

@@ -5,6 +5,8 @@
 #include "JetLexer.h"
 #include "JetPattern.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +18,8 @@
 //   3. LIKE patterns -> SQLite LIKE, or jet_like(...) when SQLite's LIKE would answer differently;
 //   4. statements: DELETE * FROM, UPDATE T SET T.x, TOP n, RIGHT JOIN, result column names.
 // String literals and bracketed names are single tokens: no pass ever changes their content.
+// The PostgreSQL writer shares the reading and the passes; where the engines differ, a pass asks
+// which dialect it writes, and the output spells names and parameters the server's way.
 
 namespace db {
 
@@ -158,7 +162,33 @@ Node iifToCase(Node&& call, Node&& args) {
     return group(std::move(k), std::move(call.pre));
 }
 
-void rewriteWords(List& l) {
+// IsNull(x) as "(x) IS NULL" and Nz(x, y) as COALESCE: the server's own forms, whatever the type.
+bool rewriteServerCall(Node& n, Node& args, List& out) {
+    const std::string_view f = n.function;
+    if (f == "jet_isnull") {
+        List k;
+        k.push_back(group(std::move(args.kids)));
+        k.push_back(word("IS", Kw::Is));
+        k.push_back(word("NULL", Kw::Null));
+        out.push_back(group(std::move(k), std::move(n.pre)));
+        return true;
+    }
+    if (f == "jet_nz") {
+        int commas = 0;
+        for (const Node& a : args.kids)
+            commas += isOp(a, ',') ? 1 : 0;
+        if (commas != 1)
+            return false;
+        Node call = word("COALESCE", Kw::None, "");
+        call.pre = std::move(n.pre);
+        out.push_back(std::move(call));
+        out.push_back(std::move(args));
+        return true;
+    }
+    return false;
+}
+
+void rewriteWords(List& l, Dialect d) {
     List out;
     out.reserve(l.size());
     for (size_t i = 0; i < l.size(); ++i) {
@@ -168,8 +198,11 @@ void rewriteWords(List& l) {
         const bool qualifier = i + 1 < l.size() && isOp(l[i + 1], '.');
         if (n.kind == TokenKind::Word && !qualified) {
             if ((n.kw == Kw::True || n.kw == Kw::False) && !call && !qualifier) {
-                // Yes/No columns hold 1 and 0.
-                n.text = n.kw == Kw::True ? QStringLiteral("1") : QStringLiteral("0");
+                // Yes/No columns hold 1 and 0 in the file, Booleans on the server.
+                if (d == Dialect::Postgres)
+                    n.text = n.kw == Kw::True ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                else
+                    n.text = n.kw == Kw::True ? QStringLiteral("1") : QStringLiteral("0");
                 n.kind = TokenKind::Number;
                 n.kw = Kw::None;
             } else if (n.kw == Kw::DistinctRow) {
@@ -180,6 +213,10 @@ void rewriteWords(List& l) {
                 ++i;
                 continue;
             } else if (n.function && call) {
+                if (d == Dialect::Postgres && rewriteServerCall(n, l[i + 1], out)) {
+                    ++i;
+                    continue;
+                }
                 n.text = QString::fromLatin1(n.function);
                 n.kw = Kw::None;
             }
@@ -263,7 +300,7 @@ size_t chainEnd(const List& l, size_t p, bool* hasConcat = nullptr) {
 
 // ---- Pass 2: & ----
 
-void rewriteConcat(List& l) {
+void rewriteConcat(List& l, Dialect d) {
     bool any = false;
     for (const Node& n : l)
         if (isOp(n, '&'))
@@ -291,12 +328,31 @@ void rewriteConcat(List& l) {
         call.pre = std::move(l[i].pre);
         l[i].pre.clear();
         List args;
+        List operand;
+        // On the server each operand first becomes the text the file would have made of it.
+        const auto flush = [&] {
+            if (d == Dialect::Postgres) {
+                Node text = word("jet_texto", Kw::None, "");
+                if (!operand.empty()) {
+                    text.pre = std::move(operand.front().pre);
+                    operand.front().pre.clear();
+                }
+                args.push_back(std::move(text));
+                args.push_back(group(std::move(operand)));
+            } else {
+                append(args, std::move(operand));
+            }
+            operand.clear();
+        };
         for (; i < e; ++i) {
-            if (isOp(l[i], '&'))
+            if (isOp(l[i], '&')) {
+                flush();
                 args.push_back(op(","));
-            else
-                args.push_back(std::move(l[i]));
+            } else {
+                operand.push_back(std::move(l[i]));
+            }
         }
+        flush();
         out.push_back(std::move(call));
         out.push_back(group(std::move(args)));
     }
@@ -308,7 +364,7 @@ void rewriteConcat(List& l) {
 
 // ---- Pass 3: LIKE ----
 
-void rewriteLike(List& l) {
+void rewriteLike(List& l, Dialect d) {
     bool any = false;
     for (const Node& n : l)
         if (isKw(n, Kw::Like))
@@ -342,7 +398,8 @@ void rewriteLike(List& l) {
         if (rightEnd == i + 1)
             continue; // no pattern: leave it to the engine's own message
         const bool escapeGiven = rightEnd < l.size() && isKw(l[rightEnd], Kw::Escape);
-        if (rightEnd == i + 2 && l[i + 1].kind == TokenKind::Text && !escapeGiven && i + 1 >= done) {
+        if (d == Dialect::Sqlite && rightEnd == i + 2 && l[i + 1].kind == TokenKind::Text && !escapeGiven &&
+            i + 1 >= done) {
             QString sqlitePattern;
             bool escaped = false;
             if (jet::LikePattern(l[i + 1].text).toSqliteLike(sqlitePattern, escaped)) {
@@ -620,7 +677,7 @@ void nameColumns(List& items) {
 
 // One SELECT starting at l[i]; appends its translation to `out` and returns where it ended.
 // `inUnion`: a UNION came before it in the same statement.
-size_t rewriteSelect(List& l, size_t i, List& out, bool inUnion) {
+size_t rewriteSelect(List& l, size_t i, List& out, bool inUnion, Dialect d) {
     out.push_back(std::move(l[i++]));
     QString limit;
     while (i < l.size()) {
@@ -649,7 +706,7 @@ size_t rewriteSelect(List& l, size_t i, List& out, bool inUnion) {
     if (hasFrom) {
         List clause = slice(l, from + 1, clauseEnd);
         rewriteJoinClause(clause);
-        if (fromMayBeFlattened(clause, 0, clause.size()))
+        if (d == Dialect::Sqlite && fromMayBeFlattened(clause, 0, clause.size()))
             nameColumns(columns);
         append(out, std::move(columns));
         out.push_back(std::move(l[from]));
@@ -695,7 +752,7 @@ size_t skipDeleteTarget(const List& l, size_t i) {
     return q < l.size() && isKw(l[q], Kw::From) ? q : i;
 }
 
-void rewriteStatements(List& l) {
+void rewriteStatements(List& l, Dialect d) {
     bool statement = false, join = false;
     for (const Node& n : l) {
         if (isKw(n, Kw::Select) || isKw(n, Kw::Delete) || isKw(n, Kw::Update))
@@ -716,7 +773,7 @@ void rewriteStatements(List& l) {
         Node& n = l[i];
         if (isKw(n, Kw::Select)) {
             inSet = false;
-            i = rewriteSelect(l, i, out, inUnion);
+            i = rewriteSelect(l, i, out, inUnion, d);
             continue;
         }
         if (isKw(n, Kw::Union))
@@ -814,15 +871,17 @@ void rewriteOrderBy(List& l) {
     l = std::move(out);
 }
 
-void translateList(List& l) {
+void translateList(List& l, Dialect d) {
     for (Node& n : l)
         if (isGroup(n))
-            translateList(n.kids);
-    rewriteWords(l);
-    rewriteConcat(l);
-    rewriteLike(l);
-    rewriteOrderBy(l);
-    rewriteStatements(l);
+            translateList(n.kids, d);
+    rewriteWords(l, d);
+    rewriteConcat(l, d);
+    rewriteLike(l, d);
+    // The server sorts text in Spanish through its collations: the file needs it said.
+    if (d == Dialect::Sqlite)
+        rewriteOrderBy(l);
+    rewriteStatements(l, d);
 }
 
 // ---- Output ----
@@ -855,14 +914,19 @@ QString quoted(const QString& s, QChar q) {
     return q + body + q;
 }
 
+// A parenthesised group, its contents written by `inner`.
+template <class Inner> void putGroup(QString& out, const Node& n, Inner&& inner) {
+    put(out, n.pre, QStringLiteral("("));
+    inner(n.kids, out);
+    out += n.closePre;
+    out += QLatin1Char(')');
+}
+
 void render(const List& l, QString& out) {
     for (const Node& n : l) {
         switch (n.kind) {
         case TokenKind::Open:
-            put(out, n.pre, QStringLiteral("("));
-            render(n.kids, out);
-            out += n.closePre;
-            out += QLatin1Char(')');
+            putGroup(out, n, render);
             break;
         // SQLite reads [name] as Jet does. Not "name": SQLite takes an unknown "name" for a
         // string literal, which would turn a misspelt column into a constant instead of an error.
@@ -879,6 +943,120 @@ void render(const List& l, QString& out) {
     }
 }
 
+// ---- Output for the server ----
+
+// The server schema spells every name in capitals, quoted, so names stay blind to case as in Jet.
+// An alias keeps its spelling (it names a field of the recordset); ORDER BY finds it by that.
+class ServerWriter {
+public:
+    explicit ServerWriter(const List& tree) { collectAliases(tree); }
+
+    void render(const List& l, QString& out) {
+        bool orderBy = false;
+        for (size_t i = 0; i < l.size(); ++i) {
+            const Node& n = l[i];
+            if (isKw(n, Kw::By) && i > 0 && isKw(l[i - 1], Kw::Order))
+                orderBy = true;
+            else if (isKw(n, Kw::Union) || isKw(n, Kw::Limit) || isKw(n, Kw::Select) || isOp(n, ';'))
+                orderBy = false;
+            const bool afterAs = i > 0 && isKw(l[i - 1], Kw::As);
+            const bool qualified = (i > 0 && isOp(l[i - 1], '.')) || (i + 1 < l.size() && isOp(l[i + 1], '.'));
+            switch (n.kind) {
+            case TokenKind::Open:
+                putGroup(out, n, [this](const List& kids, QString& o) { render(kids, o); });
+                break;
+            case TokenKind::Name:
+                put(out, n.pre, name(n.text, afterAs, orderBy && !qualified, qualifier(l, i)));
+                break;
+            case TokenKind::Word:
+                // A word before "(" calls a function, except the table of INSERT INTO T (columns).
+                if (n.kw != Kw::None || passThrough(n.text) ||
+                    (i + 1 < l.size() && isGroup(l[i + 1]) && !(i > 0 && isKw(l[i - 1], Kw::Into))))
+                    put(out, n.pre, n.text);
+                else if (!qualified && n.text.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0)
+                    put(out, n.pre, QStringLiteral("ctid"));
+                else
+                    put(out, n.pre, name(n.text, afterAs, orderBy && !qualified, qualifier(l, i)));
+                break;
+            case TokenKind::Text:
+                put(out, n.pre, quoted(n.text, QLatin1Char('\'')));
+                break;
+            case TokenKind::Param:
+                put(out, n.pre, parameter(n.text));
+                break;
+            default:
+                put(out, n.pre, n.text);
+                break;
+            }
+        }
+    }
+
+private:
+    // A table's name or alias before ".column".
+    static bool qualifier(const List& l, size_t i) {
+        return i + 1 < l.size() && isOp(l[i + 1], '.') && !(i > 0 && isOp(l[i - 1], '.'));
+    }
+
+    static bool passThrough(const QString& w) {
+        static const char* const words[] = {"COLLATE", "DEFAULT", "OFFSET", "CURRENT_DATE", "CURRENT_TIMESTAMP"};
+        for (const char* k : words)
+            if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    // Aliases in a FROM clause name tables (found before ".column"), the others result columns
+    // (found in ORDER BY).
+    void collectAliases(const List& l, bool inFrom = false) {
+        for (size_t i = 0; i < l.size(); ++i) {
+            const Node& n = l[i];
+            if (isKw(n, Kw::From))
+                inFrom = true;
+            else if (isKw(n, Kw::Select) || isKw(n, Kw::Where) || isKw(n, Kw::Group) || isKw(n, Kw::Order) ||
+                     isKw(n, Kw::Having) || isKw(n, Kw::Union) || isOp(n, ';'))
+                inFrom = false;
+            if (isGroup(n))
+                collectAliases(n.kids, inFrom && !(n.kids.size() > 0 && isKw(n.kids.front(), Kw::Select)));
+            else if (i > 0 && isKw(l[i - 1], Kw::As) && isPlainName(n))
+                (inFrom ? tables_ : columns_).emplace(n.text.toUpper(), n.text);
+        }
+    }
+
+    QString name(const QString& text, bool alias, bool column, bool table) const {
+        QString spelt = text.toUpper();
+        if (alias) {
+            spelt = text;
+        } else if (column || table) {
+            const auto& known = table ? tables_ : columns_;
+            const auto it = known.find(spelt);
+            if (it != known.end())
+                spelt = it->second;
+        }
+        return quoted(spelt, QLatin1Char('"'));
+    }
+
+    // ? is the next parameter, ?N the Nth, and a named one keeps the number of its first use.
+    QString parameter(const QString& text) {
+        int number = 0;
+        if (text == QLatin1String("?")) {
+            number = ++last_;
+        } else if (text.startsWith(QLatin1Char('?'))) {
+            number = text.mid(1).toInt();
+            last_ = std::max(last_, number);
+        } else {
+            auto it = named_.find(text);
+            if (it == named_.end())
+                it = named_.emplace(text, ++last_).first;
+            number = it->second;
+        }
+        return QLatin1Char('$') + QString::number(number);
+    }
+
+    std::map<QString, QString> tables_, columns_;
+    std::map<QString, int> named_;
+    int last_ = 0;
+};
+
 // ---- Cache ----
 
 struct KeyHash {
@@ -891,34 +1069,37 @@ using Cache = std::unordered_map<std::u16string, std::string, KeyHash, std::equa
 constexpr size_t kCacheLimit = 20000;
 
 std::mutex gCacheMutex;
-Cache& cache() {
-    static Cache c;
-    return c;
+Cache& cache(Dialect d) {
+    static Cache file, server;
+    return d == Dialect::Postgres ? server : file;
 }
 
 } // namespace
 
-std::string JetTranslator::translateUncached(const QString& jetSql) {
+std::string JetTranslator::translateUncached(const QString& jetSql, Dialect dialect) {
     List tree = buildTree(jet::tokenize(jetSql));
-    translateList(tree);
+    translateList(tree, dialect);
     QString out;
     out.reserve(jetSql.size() + jetSql.size() / 4);
-    render(tree, out);
+    if (dialect == Dialect::Postgres)
+        ServerWriter(tree).render(tree, out);
+    else
+        render(tree, out);
     return out.toStdString();
 }
 
-const std::string& JetTranslator::translate(const QString& jetSql) {
+const std::string& JetTranslator::translate(const QString& jetSql, Dialect dialect) {
     const std::u16string_view key(reinterpret_cast<const char16_t*>(jetSql.utf16()),
                                   static_cast<size_t>(jetSql.size()));
     {
         std::lock_guard lock(gCacheMutex);
-        const auto it = cache().find(key);
-        if (it != cache().end())
+        const auto it = cache(dialect).find(key);
+        if (it != cache(dialect).end())
             return it->second;
     }
-    std::string sql = translateUncached(jetSql);
+    std::string sql = translateUncached(jetSql, dialect);
     std::lock_guard lock(gCacheMutex);
-    Cache& c = cache();
+    Cache& c = cache(dialect);
     if (c.size() >= kCacheLimit) {
         thread_local std::string overflow;
         overflow = std::move(sql);
@@ -929,7 +1110,7 @@ const std::string& JetTranslator::translate(const QString& jetSql) {
 
 size_t JetTranslator::cacheSize() {
     std::lock_guard lock(gCacheMutex);
-    return cache().size();
+    return cache(Dialect::Sqlite).size() + cache(Dialect::Postgres).size();
 }
 
 } // namespace db

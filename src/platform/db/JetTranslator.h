@@ -17,14 +17,23 @@ namespace db {
 // use % and _ (or jet_like when SQLite's LIKE would answer differently); DISTINCTROW becomes
 // DISTINCT, TOP n becomes LIMIT n, RIGHT JOIN becomes LEFT JOIN with the sides swapped, and
 // "DELETE * FROM" / "DELETE T.* FROM" become "DELETE FROM".
+//
+// The same reading writes PostgreSQL for the server (Dialect::Postgres): names become upper-case
+// quoted identifiers (the server schema spells them so, which keeps Jet's case-blind names) except
+// that an alias keeps its spelling; ? parameters become $n; True/False stay Booleans; every & operand
+// goes through jet_texto, so the server's jet_concat sees the file's texts; IsNull(x) becomes
+// "x IS NULL", Nz(x, y) COALESCE; every LIKE calls the server's jet_like; _rowid_ is ctid; ORDER BY
+// is left to the server's Spanish collations.
+enum class Dialect { Sqlite, Postgres };
+
 class JetTranslator {
 public:
-    // UTF-8 SQLite text for a Jet statement; throws ErrorPrograma (3075) on text it cannot read.
+    // UTF-8 text for a Jet statement; throws ErrorPrograma (3075) on text it cannot read.
     // The reference stays valid for the rest of the process, except once the cache is full: then
     // it is valid until this thread's next call.
-    static const std::string& translate(const QString& jetSql);
+    static const std::string& translate(const QString& jetSql, Dialect dialect = Dialect::Sqlite);
     // Without the cache, for tests and the fuzzer.
-    static std::string translateUncached(const QString& jetSql);
+    static std::string translateUncached(const QString& jetSql, Dialect dialect = Dialect::Sqlite);
     static size_t cacheSize();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/EngineErrors.h"
 #include "platform/db/JetTranslator.h"
+#include "../../support/ServidorPrueba.h"
 
 #include <QDate>
 #include <QStringList>
@@ -75,13 +76,25 @@ Rows rowsOf(const db::Recordset& r) {
     return rows;
 }
 
-class JetTranslatorTest : public ::testing::Test {
+enum class Motor { Fichero, Servidor };
+
+// Every statement runs on the file and, when a test server is set, on a server holding the same
+// tables and rows (copied from the file).
+class JetTranslatorTest : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        c = db::Connection::open(dir.filePath("Vorn.mdb"), "x", true);
-        c->executeScript(QString::fromUtf8(kSchema));
+        fichero = db::Connection::open(dir.filePath("Vorn.mdb"), "x", true);
+        fichero->executeScript(QString::fromUtf8(kSchema));
+        c = fichero.get();
+        if (servidor()) {
+            VORN_SIN_SERVIDOR_SALTA();
+            esquema = std::make_unique<prueba::EsquemaServidor>();
+            db::copyFileToServer(*fichero, esquema->cx());
+            c = &esquema->cx();
+        }
     }
+    static bool servidor() { return GetParam() == Motor::Servidor; }
     Rows rows(const QString& jetSql, const std::vector<Valor>& params = {}) {
         return rowsOf(c->query(jetSql, params));
     }
@@ -91,7 +104,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<db::Connection> c;
+    std::unique_ptr<db::Connection> fichero;
+    std::unique_ptr<prueba::EsquemaServidor> esquema;
+    db::Connection* c = nullptr;
 };
 
 struct QueryCase {
@@ -99,7 +114,7 @@ struct QueryCase {
     Rows expected;
 };
 
-TEST_F(JetTranslatorTest, DocumentedQueriesReturnTheirRows) {
+TEST_P(JetTranslatorTest, DocumentedQueriesReturnTheirRows) {
     const QueryCase cases[] = {
         // Next free number of a numbering column, on a filled and on an empty table.
         {"SELECT iif(isnull(max(ID_NIDPB)), 0, max(ID_NIDPB)) as maxID from VORND_DECL_EXIST_BODEGAS ",
@@ -186,7 +201,7 @@ TEST_F(JetTranslatorTest, DocumentedQueriesReturnTheirRows) {
     }
 }
 
-TEST_F(JetTranslatorTest, ValidityConditionKeepsStatementsStartingTodayAndDropsThoseEndingToday) {
+TEST_P(JetTranslatorTest, ValidityConditionKeepsStatementsStartingTodayAndDropsThoseEndingToday) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     const QString before = QStringLiteral("2020-01-01 00:00:00");
@@ -205,7 +220,7 @@ TEST_F(JetTranslatorTest, ValidityConditionKeepsStatementsStartingTodayAndDropsT
     EXPECT_EQ(rows(sql), Rows({"1", "3", "5"}));
 }
 
-TEST_F(JetTranslatorTest, ActionStatementsChangeTheRowsTheySay) {
+TEST_P(JetTranslatorTest, ActionStatementsChangeTheRowsTheySay) {
     c->execute("INSERT INTO VERSIONES VALUES ('25/03/2024 14:05:09','Maestros.zip')");
     c->execute("INSERT INTO VERSIONES VALUES (\"26/03/2024\", \"Otro \"\"nuevo\"\".zip\")");
     EXPECT_EQ(rows("SELECT nombreZIP FROM VERSIONES ORDER BY 1"),
@@ -229,7 +244,7 @@ TEST_F(JetTranslatorTest, ActionStatementsChangeTheRowsTheySay) {
               Rows({"Alcalá de Henares, 25/03/2024"}));
 }
 
-TEST_F(JetTranslatorTest, LiteralsAndBracketedNamesAreNeverAltered) {
+TEST_P(JetTranslatorTest, LiteralsAndBracketedNamesAreNeverAltered) {
     struct Case {
         const char* jet;
         const char* kept; // must appear in the translation exactly
@@ -260,7 +275,7 @@ TEST_F(JetTranslatorTest, LiteralsAndBracketedNamesAreNeverAltered) {
     }
 }
 
-TEST_F(JetTranslatorTest, DateLiteralsBecomeStoredDates) {
+TEST_P(JetTranslatorTest, DateLiteralsBecomeStoredDates) {
     const QueryCase cases[] = {
         {"#03/25/2024 14:05:09#", {"2024-03-25 14:05:09"}},
         {"#3/5/2024#", {"2024-03-05 00:00:00"}},
@@ -280,10 +295,13 @@ TEST_F(JetTranslatorTest, DateLiteralsBecomeStoredDates) {
         Rows({"1"}));
 }
 
-TEST_F(JetTranslatorTest, ExpressionsFollowJetRules) {
+TEST_P(JetTranslatorTest, ExpressionsFollowJetRules) {
     struct Case {
         const char* expression;
         const char* expected;
+        // What the server gives when it differs: a condition is a Boolean there, and a date a
+        // computed date, not its stored text.
+        const char* server = nullptr;
     };
     const Case cases[] = {
         // & treats Null as empty text, binds looser than arithmetic, and writes numbers the Spanish way.
@@ -292,12 +310,12 @@ TEST_F(JetTranslatorTest, ExpressionsFollowJetRules) {
         {"Null & Null", "Null"},
         {"'a' & 1 + 2", "a3"},
         {"12.5 & ''", "12,5"},
-        {"'a' & 2 * 3 & 'b' = 'a6b'", "1"},
+        {"'a' & 2 * 3 & 'b' = 'a6b'", "1", "True"},
         {"IIf(1 > 2, 'si', 'no')", "no"},
         {"IIf(Null, 'si', 'no')", "no"},
         {"IIf(1 = 1, IIf(2 > 1, 'a' & 'b', 'c'), 'd')", "ab"},
-        {"True", "1"},
-        {"Not False", "1"},
+        {"True", "1", "True"},
+        {"Not False", "1", "True"},
         {"Format(12.5,'0.00')", "12,50"},
         {"Format(0,'0.0')", "0,0"},
         {"Format(7,'00')", "07"},
@@ -320,13 +338,13 @@ TEST_F(JetTranslatorTest, ExpressionsFollowJetRules) {
         {"CInt(-2.5)", "-2"},
         {"CDbl('1.234,56')", "1234,56"},
         {"CLng(Null)", "Null"},
-        {"IsNull(Null)", "1"},
-        {"IsNull('')", "0"},
-        {"IsNumeric('12,5')", "1"},
-        {"IsNumeric('abc')", "0"},
-        {"IsNumeric(Null)", "0"},
-        {"DateValue('25/03/2024')", "2024-03-25 00:00:00"},
-        {"DateValue('2024-03-25 14:05:09')", "2024-03-25 00:00:00"},
+        {"IsNull(Null)", "1", "True"},
+        {"IsNull('')", "0", "False"},
+        {"IsNumeric('12,5')", "1", "True"},
+        {"IsNumeric('abc')", "0", "False"},
+        {"IsNumeric(Null)", "0", "False"},
+        {"DateValue('25/03/2024')", "2024-03-25 00:00:00", "25/03/2024"},
+        {"DateValue('2024-03-25 14:05:09')", "2024-03-25 00:00:00", "25/03/2024"},
         {"UCase('ñandú')", "ÑANDÚ"},
         {"LCase('ÁVILA')", "ávila"},
         {"Left('Burgos', 3)", "Bur"},
@@ -352,14 +370,15 @@ TEST_F(JetTranslatorTest, ExpressionsFollowJetRules) {
     };
     for (const Case& cs : cases) {
         try {
-            EXPECT_EQ(scalar(QString::fromUtf8(cs.expression)), cs.expected) << cs.expression;
+            EXPECT_EQ(scalar(QString::fromUtf8(cs.expression)), servidor() && cs.server ? cs.server : cs.expected)
+                << cs.expression;
         } catch (const ErrorPrograma& e) {
             ADD_FAILURE() << cs.expression << "\n" << e.descripcion.toStdString();
         }
     }
 }
 
-TEST_F(JetTranslatorTest, FunctionErrorsFailTheStatementWithASpanishMessage) {
+TEST_P(JetTranslatorTest, FunctionErrorsFailTheStatementWithASpanishMessage) {
     struct Case {
         const char* expression;
         const char* message;
@@ -387,7 +406,7 @@ TEST_F(JetTranslatorTest, FunctionErrorsFailTheStatementWithASpanishMessage) {
     EXPECT_EQ(scalar("CLng('7')"), "7");
 }
 
-TEST_F(JetTranslatorTest, LikeMatchesAsJetDoes) {
+TEST_P(JetTranslatorTest, LikeMatchesAsJetDoes) {
     const QueryCase provinces[] = {
         {"D_PROVINCIA LIKE 'B*'", {"Burgos"}},
         {"D_PROVINCIA LIKE 'b*'", {"Burgos"}},
@@ -424,7 +443,7 @@ TEST_F(JetTranslatorTest, LikeMatchesAsJetDoes) {
             << cs.sql;
 }
 
-TEST_F(JetTranslatorTest, RightJoinGivesTheRowsOfTheSwappedLeftJoin) {
+TEST_P(JetTranslatorTest, RightJoinGivesTheRowsOfTheSwappedLeftJoin) {
     struct Pair {
         const char* right;
         const char* left;
@@ -459,7 +478,7 @@ TEST_F(JetTranslatorTest, RightJoinGivesTheRowsOfTheSwappedLeftJoin) {
     }
 }
 
-TEST_F(JetTranslatorTest, NestedJoinsKeepPlainColumnNames) {
+TEST_P(JetTranslatorTest, NestedJoinsKeepPlainColumnNames) {
     // The supplier list of the production file: its field names are element names of the file.
     const db::Recordset r = c->query(
         " SELECT temp_3A_DETALLE.ID_TIPO_PRODUCCION, temp_3A_DETALLE.ID_SECPRODUCCION, "
@@ -479,7 +498,7 @@ TEST_F(JetTranslatorTest, NestedJoinsKeepPlainColumnNames) {
     EXPECT_EQ(rowsOf(r), Rows({"101|5|1|70|C1|Almacenista", "102|5|2|71|D2|Proveedor"}));
 }
 
-TEST_F(JetTranslatorTest, UnreadableTextIsASyntaxErrorInSpanish) {
+TEST_P(JetTranslatorTest, UnreadableTextIsASyntaxErrorInSpanish) {
     struct Case {
         const char* jet;
         const char* message;
@@ -520,18 +539,71 @@ TEST_F(JetTranslatorTest, UnreadableTextIsASyntaxErrorInSpanish) {
     }
 }
 
-TEST_F(JetTranslatorTest, SameTextIsTranslatedOnce) {
+TEST_P(JetTranslatorTest, SameTextIsTranslatedOnce) {
     const QString sql =
         QStringLiteral("SELECT 'probe' & CI_EXPEDIENTE FROM VORN_INDUSTRIAS WHERE T_NOMBRE LIKE 'B*'");
+    const db::Dialect dialect = servidor() ? db::Dialect::Postgres : db::Dialect::Sqlite;
     const size_t before = db::JetTranslator::cacheSize();
-    const std::string& first = db::JetTranslator::translate(sql);
+    const std::string& first = db::JetTranslator::translate(sql, dialect);
     EXPECT_EQ(db::JetTranslator::cacheSize(), before + 1);
     const QString sameText = QString(sql.constData(), sql.size()); // another string with the same text
-    const std::string& second = db::JetTranslator::translate(sameText);
+    const std::string& second = db::JetTranslator::translate(sameText, dialect);
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(db::JetTranslator::cacheSize(), before + 1);
-    EXPECT_EQ(first, db::JetTranslator::translateUncached(sql));
+    EXPECT_EQ(first, db::JetTranslator::translateUncached(sql, dialect));
     EXPECT_EQ(rows(sql), Rows({"probe1"}));
 }
+
+TEST_P(JetTranslatorTest, TextSortsInSpanishAndComparesBlindToCase) {
+    EXPECT_EQ(rows("SELECT D_PROVINCIA FROM LOVA_PROVINCIAS ORDER BY D_PROVINCIA"),
+              Rows({"A Coruña", "Ávila", "Burgos", "León", "Valladolid"}));
+    EXPECT_EQ(rows("SELECT C_PROVINCIA FROM LOVA_PROVINCIAS WHERE D_PROVINCIA = 'BURGOS' OR D_PROVINCIA = 'león'"),
+              Rows({"9", "24"}));
+    EXPECT_EQ(rows("SELECT TX_NOMBRE_RS FROM VORND_DECL_EXIST_PROPIETARIOS WHERE TX_CIFNIF = ?", {Valor("c1")}),
+              Rows({"Almacenista"}));
+}
+
+// The server's writer, construct by construct: what the same reading gives for PostgreSQL.
+TEST(JetServerDialect, WritesThePostgresFormOfEachConstruct) {
+    struct Case {
+        const char* jet;
+        const char* server;
+    };
+    const Case cases[] = {
+        {"SELECT Nombre & ' ' & 12.5 AS [Texto Largo] FROM T WHERE K = ?",
+         "SELECT jet_concat(jet_texto(\"NOMBRE\"), jet_texto(' '), jet_texto(12.5)) AS \"Texto Largo\" FROM \"T\" "
+         "WHERE \"K\" = $1"},
+        {"SELECT IIf(IsNull(a), 0, a) AS maxID FROM T ORDER BY maxID",
+         "SELECT (CASE WHEN ((\"A\") IS NULL) THEN 0 ELSE \"A\" END) AS \"maxID\" FROM \"T\" ORDER BY \"maxID\""},
+        {"SELECT TOP 5 T.A FROM T AS t WHERE T.F >= #03/25/2024# AND L = True ORDER BY t.A DESC",
+         "SELECT \"t\".\"A\" FROM \"T\" AS \"t\" WHERE \"t\".\"F\" >= '2024-03-25 00:00:00' AND \"L\" = TRUE ORDER BY "
+         "\"t\".\"A\" DESC LIMIT 5"},
+        {"SELECT Nz(A, 0), Nz(B), Format(F, 'dd/mm/yyyy') FROM T",
+         "SELECT COALESCE(\"A\", 0), jet_nz(\"B\"), jet_format(\"F\", 'dd/mm/yyyy') FROM \"T\""},
+        {"SELECT A FROM T WHERE N LIKE 'B*' AND NOT M LIKE ?1",
+         "SELECT \"A\" FROM \"T\" WHERE jet_like(\"N\", 'B*') AND NOT jet_like(\"M\", $1)"},
+        {"SELECT Year(F), DateValue('25/03/2024'), Date(), Now() FROM T",
+         "SELECT jet_year(\"F\"), jet_datevalue('25/03/2024'), jet_date(), jet_now() FROM \"T\""},
+        {"INSERT INTO T (A, B) VALUES (?, Left('x', 1))",
+         "INSERT INTO \"T\" (\"A\", \"B\") VALUES ($1, jet_left('x', 1))"},
+        {"DELETE * FROM T WHERE K = :k OR J = :k", "DELETE FROM \"T\" WHERE \"K\" = $1 OR \"J\" = $1"},
+        {"UPDATE T SET T.A = \"x\" WHERE _rowid_ = ?", "UPDATE \"T\" SET \"A\" = 'x' WHERE ctid = $1"},
+        // A column called ROWID stays a column.
+        {"SELECT max(ROWID) AS maxROWID FROM T", "SELECT max(\"ROWID\") AS \"maxROWID\" FROM \"T\""},
+        // A column alias that is also a table's name does not rename the table.
+        {"SELECT X.A AS x FROM X ORDER BY x", "SELECT \"X\".\"A\" AS \"x\" FROM \"X\" ORDER BY \"x\""},
+        // Literals and bracketed names keep their text; only the quoting changes.
+        {"SELECT [a & b*#True] FROM T WHERE N = 'a & b * # True \"x\" [y] ?'",
+         "SELECT \"A & B*#TRUE\" FROM \"T\" WHERE \"N\" = 'a & b * # True \"x\" [y] ?'"},
+    };
+    for (const Case& cs : cases)
+        EXPECT_EQ(db::JetTranslator::translateUncached(QString::fromUtf8(cs.jet), db::Dialect::Postgres), cs.server)
+            << cs.jet;
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, JetTranslatorTest, ::testing::Values(Motor::Fichero, Motor::Servidor),
+                         [](const ::testing::TestParamInfo<Motor>& i) {
+                             return i.param == Motor::Fichero ? "Fichero" : "Servidor";
+                         });
 
 } // namespace
