@@ -141,13 +141,14 @@ bool cDataComun::ModificarLugarFecha(const QString& lugar, const QString& fecha,
 
 db::Recordset cDataComun::ObtenerMateriasProducto(double expediente, int tipo) {
     Filtros f;
-    f.add(QStringLiteral("T1.C_MATERIA = T2.C_MATERIA"));
     f.addIf(expediente > 0, QStringLiteral("T1.CI_EXPEDIENTE = ") + num(expediente));
     f.addIf(tipo == 0, QStringLiteral("T1.l_consumo = FALSE"));
     f.addIf(tipo == 1, QStringLiteral("T1.l_consumo = TRUE"));
+    // A row whose material the master no longer has is kept, described by its stored code.
     return lista(QStringLiteral("SELECT T1.C_MATERIA AS Materia, T1.N_CANTIDAD AS Cantidad, LEFT(T2.U_MEDIDA,7) AS "
-                                "Medida, T2.D_MATERIA AS Descripcion, T1.CI_EXPEDIENTE, T1.l_consumo FROM "
-                                "VORN_MATERIAS_PRODUCTO AS T1, VORN_MATERIAS AS T2") +
+                                "Medida, Nz(T2.D_MATERIA, CStr(T1.C_MATERIA)) AS Descripcion, T1.CI_EXPEDIENTE, "
+                                "T1.l_consumo FROM VORN_MATERIAS_PRODUCTO AS T1 LEFT JOIN VORN_MATERIAS AS T2 ON "
+                                "T1.C_MATERIA = T2.C_MATERIA") +
                  f.sql());
 }
 
@@ -200,13 +201,15 @@ db::Recordset cDataComun::ObtenerProductoEnv(double expediente) {
 
 db::Recordset cDataComun::ObtenerProductoEnvDescripProd(double expediente, bool conMarca) {
     if (conMarca) {
+        // A row whose product the master no longer has is kept, described by its stored code.
         Filtros f;
         f.addIf(expediente > 0, QStringLiteral("T1.CI_EXPEDIENTE = ") + num(expediente));
         return lista(QStringLiteral(
                          "SELECT T1.ID_PRODUCTO AS ID_PRODUCTO, T1.TX_MARCA, T1.TX_ENVASE, T1.NU_CAPACIDAD, "
-                         "T1.TX_MEDIDA, T2.TX_PRODUCTO AS TX_PRODUCTO, T3.TX_PRODUCTO AS TX_SUBPRODUCTO, T1.NU_CANTIDAD "
+                         "T1.TX_MEDIDA, Nz(T2.TX_PRODUCTO, CStr(T1.ID_PRODUCTO)) AS TX_PRODUCTO, "
+                         "Nz(T3.TX_PRODUCTO, CStr(T1.ID_SUBPRODUCTO)) AS TX_SUBPRODUCTO, T1.NU_CANTIDAD "
                          "FROM (VORND_PROD_MARCA_ENV T1 LEFT JOIN VORND_SUBPRODUCTOS_ENV T3 ON T1.ID_PRODUCTO = "
-                         "T3.ID_PRODUCTO AND T1.ID_SUBPRODUCTO = T3.ID_SUBPRODUCTO) INNER JOIN VORND_PRODUCTOS_ENV T2 ON "
+                         "T3.ID_PRODUCTO AND T1.ID_SUBPRODUCTO = T3.ID_SUBPRODUCTO) LEFT JOIN VORND_PRODUCTOS_ENV T2 ON "
                          "T1.ID_PRODUCTO = T2.ID_PRODUCTO") +
                      f.sql());
     }

@@ -55,11 +55,12 @@ db::Recordset cDataComunicaciones::ObtenerMateriasProductosComunicacion(bool mat
 }
 
 db::Recordset cDataComunicaciones::ObtenerConsumoAnual(bool materiaPrima, double n) {
+    // A row whose material the master no longer has is kept, described by its stored code.
     return lista(QStringLiteral("SELECT T1.C_MATERIA AS Materia, T1.N_CANTIDAD AS Cantidad, LEFT(T2.U_MEDIDA,7) AS "
-                                "Medida, T2.D_MATERIA AS Descripcion FROM VORND_MAT_PROD_COMUNICADO T1, VORN_MATERIAS T2 "
+                                "Medida, Nz(T2.D_MATERIA, CStr(T1.C_MATERIA)) AS Descripcion FROM "
+                                "VORND_MAT_PROD_COMUNICADO T1 LEFT JOIN VORN_MATERIAS T2 ON T1.C_MATERIA = T2.C_MATERIA "
                                 "WHERE T1.L_CONSUMO = ") +
-                 booleano(materiaPrima) +
-                 QStringLiteral(" AND T1.C_MATERIA = T2.C_MATERIA AND T1.ID_COMUNICACION = ") + num(n));
+                 booleano(materiaPrima) + QStringLiteral(" AND T1.ID_COMUNICACION = ") + num(n));
 }
 
 bool cDataComunicaciones::EliminarComunicaciones(double n) {

@@ -91,16 +91,18 @@ db::Recordset cDataDeclaracion::ObtenerIdRegistro() {
 db::Recordset cDataDeclaracion::ObtenerTitulares(double n) { return todoDelExpediente("VORN_TITULARES", n); }
 
 db::Recordset cDataDeclaracion::ObtenerActividadesIndustria(double n) {
-    return lista(QStringLiteral("SELECT T1.C_ACTIVIDAD AS Actividad, T1.N_CANTIDAD AS Cantidad, T2.D_ACTIVIDAD AS "
-                                "Descripcion, LEFT(T2.U_MEDIDA,16) AS Medida FROM VORN_ACTIVIDADES_INDUSTRIA T1, "
-                                "LOVA_ACTIVIDADES T2 WHERE T1.C_ACTIVIDAD = T2.C_ACTIVIDAD AND T1.CI_EXPEDIENTE = ") +
+    // A row whose activity the master no longer has is kept, described by its stored code.
+    return lista(QStringLiteral("SELECT T1.C_ACTIVIDAD AS Actividad, T1.N_CANTIDAD AS Cantidad, Nz(T2.D_ACTIVIDAD, "
+                                "T1.C_ACTIVIDAD) AS Descripcion, LEFT(T2.U_MEDIDA,16) AS Medida FROM "
+                                "VORN_ACTIVIDADES_INDUSTRIA T1 LEFT JOIN LOVA_ACTIVIDADES T2 ON T1.C_ACTIVIDAD = "
+                                "T2.C_ACTIVIDAD WHERE T1.CI_EXPEDIENTE = ") +
                  num(n));
 }
 
 db::Recordset cDataDeclaracion::ObtenerCamarasSilos(double n) {
     return lista(QStringLiteral("SELECT T1.C_CAMARA AS Camara, T1.N_CAPACIDAD AS Capacidad, T2.U_MEDIDA AS Medida, "
-                                "T2.D_CAMARA AS Descripcion FROM VORN_CAMARAS_SILO T1, VORN_TIPOS_CAMARA T2 WHERE "
-                                "T1.C_CAMARA = T2.C_CAMARA AND T1.CI_EXPEDIENTE = ") +
+                                "Nz(T2.D_CAMARA, CStr(T1.C_CAMARA)) AS Descripcion FROM VORN_CAMARAS_SILO T1 LEFT JOIN "
+                                "VORN_TIPOS_CAMARA T2 ON T1.C_CAMARA = T2.C_CAMARA WHERE T1.CI_EXPEDIENTE = ") +
                  num(n));
 }
 

@@ -122,7 +122,10 @@ subreportDeclaracion::subreportDeclaracion() {
         item("fldTecnicos").setText(EnteroOCero(Valor(f.text("NU_TECNICO"))));
         item("fldAdministrativos").setText(EnteroOCero(Valor(f.text("NU_ADMINISTRATIVO"))));
         item("fldObreros").setText(EnteroOCero(Valor(f.text("NU_FIJOS"))));
-        item("fldJornales").setText(EnteroOCero(Valor(f.text("NU_JORNALES_EVENTUALES"))));
+        // Day wages may have decimals: printed as the form shows them, with the regional comma.
+        QString jornales = f.text("NU_JORNALES_EVENTUALES").trimmed();
+        jornales.replace(QLatin1Char('.'), QLatin1Char(','));
+        item("fldJornales").setText(jornales.isEmpty() ? QStringLiteral("0") : jornales);
         const bool menor = Numero(Valor(f.text("LG_FACTURACION"))) == 0;
         item("chkFacturacionMenor").setText(X(menor));
         item("chkFacturacionMayor").setText(X(!menor));

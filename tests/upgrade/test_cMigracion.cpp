@@ -149,6 +149,23 @@ TEST_F(MigracionTest, From35TablesAreCopiedAsTheyAre) {
     EXPECT_EQ(valor("VORN.MDB", "SELECT CD_SIST_REFERENCIA FROM VORN_REGISTROS ORDER BY CI_REGISTRO"), "30,77,NULL");
 }
 
+TEST_F(MigracionTest, StatementAnnexKeysGoPastSixteenBitsAfterTheUpgrade) {
+    baseAntigua();
+    abrir("Vorn.mdb")->executeNative(
+        "INSERT INTO VORNR_DECLARATIVAS_ANEXO (ID_DECLARATIVA_ANEXO, ID_DECLARATIVA, ID_EXPEDIENTE) VALUES (32767, 3, 10)");
+    fake->expectQuestion(kPregunta, ui::Answer::Yes);
+    ASSERT_TRUE(cMigracion(dir.path()).EjecutarMigracion());
+    EXPECT_EQ(valor("Vorn.mdb", "SELECT ID_DECLARATIVA_ANEXO FROM VORNR_DECLARATIVAS_ANEXO"), "32767");
+    // The next statement's key is written as the program writes every buffered value.
+    auto cx = abrir("Vorn.mdb");
+    for (const db::ColumnInfo& c : cx->tableSchema("VORNR_DECLARATIVAS_ANEXO"))
+        if (c.name == "ID_DECLARATIVA_ANEXO") {
+            EXPECT_EQ(db::Connection::convertForColumn(Valor(32768.0), c).toInt32(), 32768);
+            return;
+        }
+    ADD_FAILURE() << "no ID_DECLARATIVA_ANEXO";
+}
+
 TEST_F(MigracionTest, AFailingCopyLeavesTheWorkingDatabaseAndTheMarker) {
     baseAntigua();
     abrir("Vorn.mdb")->executeScript("ALTER TABLE VORND_DECL_EXISTENCIAS ADD COLUMN SOLO_EN_LA_VIEJA TEXT(5)");

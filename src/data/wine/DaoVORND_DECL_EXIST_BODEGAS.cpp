@@ -23,18 +23,21 @@ int32_t Declaraciones(const QString& tabla, int32_t id) {
                         QStringLiteral("NumeroDecls"));
 }
 
-// The buffered row of the table as an entity; Null fails except where read as 0.
+// The buffered row of the table as an entity. Every column but the key may be Null: the codes
+// read as 0 and the number of industries as -1 (none given), which Validar asks for by name.
 entVORND_DECL_EXIST_BODEGAS Leido() {
     entVORND_DECL_EXIST_BODEGAS e;
     e.fld_ID_NIDPB = vino::Largo(kTabla, QStringLiteral("ID_NIDPB"));
-    e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"));
-    e.fld_CD_NUMERO_KEV = vino::Largo(kTabla, QStringLiteral("CD_NUMERO_KEV"));
+    e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"), true);
+    e.fld_CD_NUMERO_KEV = vino::Largo(kTabla, QStringLiteral("CD_NUMERO_KEV"), true);
     e.fld_TX_NOMBRE_RS = vino::Texto(kTabla, QStringLiteral("TX_NOMBRE_RS"));
     e.fld_TX_ROTULO = vino::Texto(kTabla, QStringLiteral("TX_ROTULO"));
     vino::LeerDomicilio(kTabla, e);
-    e.fld_CD_MUNICIPIO = vino::Largo(kTabla, QStringLiteral("CD_MUNICIPIO"));
-    e.fld_LG_BODEGA = vino::Logico(kTabla, QStringLiteral("LG_BODEGA"));
-    e.fld_NU_INDUSTRIAS = vino::Largo(kTabla, QStringLiteral("NU_INDUSTRIAS"));
+    e.fld_CD_MUNICIPIO = vino::Largo(kTabla, QStringLiteral("CD_MUNICIPIO"), true);
+    e.fld_LG_BODEGA_NULO = gDatos->campo(kTabla, QStringLiteral("LG_BODEGA")).isNull();
+    e.fld_LG_BODEGA = vino::Logico(kTabla, QStringLiteral("LG_BODEGA"), true);
+    const Valor industrias = gDatos->campo(kTabla, QStringLiteral("NU_INDUSTRIAS"));
+    e.fld_NU_INDUSTRIAS = industrias.isNull() ? -1 : vino::Largo(kTabla, QStringLiteral("NU_INDUSTRIAS"));
     return e;
 }
 
@@ -47,7 +50,7 @@ void AlBuffer(const entVORND_DECL_EXIST_BODEGAS& e) {
     gDatos->campo(kTabla, QStringLiteral("TX_ROTULO"), Valor(e.fld_TX_ROTULO));
     vino::DomicilioAlBuffer(kTabla, e);
     gDatos->campo(kTabla, QStringLiteral("CD_MUNICIPIO"), Valor::largo(e.fld_CD_MUNICIPIO));
-    gDatos->campo(kTabla, QStringLiteral("LG_BODEGA"), Valor(e.fld_LG_BODEGA));
+    gDatos->campo(kTabla, QStringLiteral("LG_BODEGA"), e.fld_LG_BODEGA_NULO ? Valor::nulo() : Valor(e.fld_LG_BODEGA));
     gDatos->campo(kTabla, QStringLiteral("NU_INDUSTRIAS"), Valor::largo(e.fld_NU_INDUSTRIAS));
 }
 
@@ -103,6 +106,8 @@ QString DaoVORND_DECL_EXIST_BODEGAS::Validar(const entVORND_DECL_EXIST_BODEGAS& 
         vino::Falta(f, QStringLiteral("Debe introducir el municipio"));
     if (e.fld_NU_INDUSTRIAS < 0)
         vino::Falta(f, QStringLiteral("Debe introducir el nº de industrias"));
+    if (e.fld_LG_BODEGA_NULO)
+        vino::Falta(f, QStringLiteral("Debe indicar el Tipo de Bodega: Bodega o Almacén"));
     return f;
 }
 

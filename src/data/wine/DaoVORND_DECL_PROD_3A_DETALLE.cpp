@@ -126,6 +126,12 @@ bool DaoVORND_DECL_PROD_3A_DETALLE::Borrar(int32_t ROWID) {
     return vino::Borrar(kTabla, Clave(ROWID), QStringLiteral("ROWID"));
 }
 
+void DaoVORND_DECL_PROD_3A_DETALLE::BorrarDeDeclaracion(int32_t ROWID, int32_t ID_SECPRODUCCION) {
+    gDatos->Ejecutar(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE ") + Clave(ROWID) +
+                         QStringLiteral(" AND ID_SECPRODUCCION = ") + vino::Num(ID_SECPRODUCCION),
+                     false);
+}
+
 int32_t DaoVORND_DECL_PROD_3A_DETALLE::GetSiguienteIdSecDetalle() {
     return vino::SiguienteNumero(kTabla, QStringLiteral("NU_SECUENCIAL"), QStringLiteral("maxID"),
                                  QStringLiteral("DaoVORND_DECL_PROD_3A_DETALLE: GetSiguienteIdSecDetalle"));
@@ -182,7 +188,7 @@ db::Recordset DaoVORND_DECL_PROD_3A_DETALLE::LeerListaProductosProd(int32_t ID_S
             "NU_HLTINTO, "
             "format(VORND_DECL_PROD_3A_DETALLE.NU_HLROSADO,'0.00') as NU_HLROSADO, "
             "format(VORND_DECL_PROD_3A_DETALLE.NU_HLBLANCO,'0.00') as NU_HLBLANCO, "
-            "format(VORND_DECL_PROD_3A_DETALLE.NU_RENDIMIENTO,'0.0') as NU_RENDIMIENTO, "
+            "VORND_DECL_PROD_3A_DETALLE.NU_RENDIMIENTO, "
             "format(VORND_DECL_PROD_3A_DETALLE.NU_SUPERFICIE,'0.00') as NU_SUPERFICIE, "
             "VORND_DECL_PROD_3A_DETALLE.ID_TIPO_PRODUCTO_B, VORND_DECL_PROD_3A_DETALLE.TX_PROVEEDOR, "
             "VORND_DECL_PROD_3A_DETALLE.TX_CIFNIF, VORND_DECL_PROD_3B.NU_REFERENCIA, "

@@ -16,6 +16,8 @@ public:
     bool Insertar(entVORND_DECL_PROD_3A_DETALLE& e);
     bool Actualizar(const entVORND_DECL_PROD_3A_DETALLE& e);
     bool Borrar(int32_t ROWID);
+    // Removes the line when it belongs to that declaration, whatever its other columns hold.
+    void BorrarDeDeclaracion(int32_t ROWID, int32_t ID_SECPRODUCCION);
     // Next NU_SECUENCIAL over the whole table.
     int32_t GetSiguienteIdSecDetalle();
     // The receipts of the campaign a new line may still take: linked to no declaration and not
@@ -27,7 +29,7 @@ public:
 
     // Empty annex grid of a campaign.
     db::Recordset LeerListaInicial(int32_t campana);
-    // Stored lines of one annex product for the form's grid, amounts formatted.
+    // Stored lines of one annex product for the form's grid, amounts formatted (the yield as stored).
     db::Recordset LeerListaProductosProd(int32_t ID_SECPRODUCCION, int32_t ID_TIPO_PRODUCTO);
     // Stored lines of one annex product for the printed annex (lines with a designation only).
     db::Recordset LeerListaProduccion3AProducto(int32_t ID_SECPRODUCCION, int32_t ID_TIPO_PRODUCTO);

@@ -25,6 +25,8 @@ public:
     int32_t fld_NU_POSTAL = 0;
     QString fld_TX_TELEFONO;
     bool fld_LG_BODEGA = false;
+    // LG_BODEGA is stored Null: neither kind was chosen.
+    bool fld_LG_BODEGA_NULO = false;
     int32_t fld_NU_INDUSTRIAS = 0;
 
     // Descriptions from the master tables, filled by DaoVORND_DECL_EXIST_BODEGAS::Leer.

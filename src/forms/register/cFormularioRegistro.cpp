@@ -304,11 +304,25 @@ bool cFormularioRegistro::ComprobarTextos() {
 bool cFormularioRegistro::ComprobarCamposFormateados() {
     if (!ComprobarTextos()) return false;
     for (ui::FormattedLineEdit* campo : findChildren<ui::FormattedLineEdit*>()) {
-        if (!campo->isEnabled() || campo->storedValue()) continue;
+        if (!campo->isEnabled() || campo->storedValue() || SinTocar(campo)) continue;
         const QString nombre = campo->caption().isEmpty() ? campo->objectName() : campo->caption();
         return RechazarCampo(campo, QStringLiteral("El campo \"%1\" no contiene un número válido.").arg(nombre));
     }
     return true;
+}
+
+namespace {
+const char* const kTextoGuardado = "textoGuardado";
+}
+
+void cFormularioRegistro::MostrarGuardado(QLineEdit* campo, const QString& guardado) {
+    campo->setText(guardado);
+    campo->setProperty(kTextoGuardado, guardado);
+}
+
+bool cFormularioRegistro::SinTocar(const QLineEdit* campo) {
+    const QVariant guardado = campo->property(kTextoGuardado);
+    return guardado.isValid() && campo->text() == guardado.toString();
 }
 
 void cFormularioRegistro::VigilarCambiosControl(QWidget* w) {

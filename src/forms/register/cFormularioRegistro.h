@@ -159,6 +159,10 @@ protected:
     bool ComprobarCamposFormateados();
     // The text-box half of that check (CaracterNoAdmitido).
     bool ComprobarTextos();
+    // A stored value a field cannot show exactly is shown as stored: while the field keeps that
+    // text, the check passes it and SinTocar tells the save to write the stored value back.
+    static void MostrarGuardado(QLineEdit* campo, const QString& guardado);
+    static bool SinTocar(const QLineEdit* campo);
 
     // Every edit of a line, combo, check, option, date or text box under `raiz` marks the form
     // dirty, except while `Cargando()` is true.

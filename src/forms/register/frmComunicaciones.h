@@ -204,4 +204,6 @@ private:
     QGroupBox* SSDeclarativas = nullptr;
     QVBoxLayout* listaDeclarativas_ = nullptr;
     QList<QCheckBox*> chkDeclarativas_;
+    // The day wages as read: written back while the field keeps the text they showed.
+    Valor jornalesGuardados_;
 };

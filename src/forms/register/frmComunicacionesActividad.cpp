@@ -129,9 +129,10 @@ void frmComunicaciones::CargarActividad() {
     MostrarDivision();
     for (const auto& p : kPlantilla) Campo(QString::fromUtf8(p.columna))->setText(texto(c(p.columna)));
     // Stored as text, with either separator; shown with the box's own.
-    QString jornales = texto(c("NU_JORNALES_EVENTUALES"));
+    jornalesGuardados_ = c("NU_JORNALES_EVENTUALES");
+    QString jornales = texto(jornalesGuardados_);
     jornales.replace(QLatin1Char('.'), QLatin1Char(','));
-    NU_JORNALES_EVENTUALES->setText(jornales);
+    MostrarGuardado(NU_JORNALES_EVENTUALES, jornales);
     const Valor banda = c("LG_FACTURACION");
     chkFacturacionMenor->setChecked(!banda.isNullOrEmpty() && banda.toInt32() == 0);
     chkFacturacionMayor->setChecked(!banda.isNullOrEmpty() && banda.toInt32() != 0);
@@ -144,6 +145,8 @@ void frmComunicaciones::LimpiarActividad() {
         if (!qobject_cast<QComboBox*>(l->parent())) l->clear();
     chkFacturacionMenor->setChecked(false);
     chkFacturacionMayor->setChecked(false);
+    jornalesGuardados_ = Valor::nulo();
+    MostrarGuardado(NU_JORNALES_EVENTUALES, QString());
 }
 
 bool frmComunicaciones::ValidarActividad() {
@@ -161,9 +164,12 @@ void frmComunicaciones::GuardarActividad() {
     w("CD_ACTIVIDAD", actividad.isEmpty() ? Valor::nulo() : Valor(actividad));
     w("CD_TIPO_INDUSTRIA", Valor(CodigoCombo(CD_TIPO_INDUSTRIA)));
     for (const auto& p : kPlantilla) w(p.columna, Valor(Campo(QString::fromUtf8(p.columna))->text()));
+    // Written back as read while untouched ("12.5" from older versions stays "12.5").
+    const bool guardados = SinTocar(NU_JORNALES_EVENTUALES);
     const std::optional<Valor> jornales = NU_JORNALES_EVENTUALES->storedValue();
-    if (!jornales) throw ErrorPrograma(3421, objectName(), QStringLiteral("El campo \"Nº de jornales eventuales\" no contiene un número válido."));
-    w("NU_JORNALES_EVENTUALES",
-      jornales->isNullOrEmpty() ? Valor::nulo() : Valor(std::round(jornales->toDouble() * 100) / 100));
+    if (!guardados && !jornales) throw ErrorPrograma(3421, objectName(), QStringLiteral("El campo \"Nº de jornales eventuales\" no contiene un número válido."));
+    w("NU_JORNALES_EVENTUALES", guardados               ? jornalesGuardados_
+                                : jornales->isNullOrEmpty() ? Valor::nulo()
+                                                            : Valor(std::round(jornales->toDouble() * 100) / 100));
     w("LG_FACTURACION", Valor(chkFacturacionMenor->isChecked() ? 0 : 1));
 }

@@ -117,6 +117,13 @@ void frmComunicaciones::LimpiarConsumo() {
     productos_->Limpiar();
 }
 
+namespace {
+Valor CodigoGuardado(const cRejillaEditable& r, int fila) {
+    const QString codigo = r.TextMatrix(fila, 1).trimmed();
+    return codigo.isEmpty() ? Valor::nulo() : Valor(codigo);
+}
+} // namespace
+
 void frmComunicaciones::GuardarConsumo(double n) {
     const QString t = QStringLiteral("VORND_MAT_PROD_COMUNICADO");
     gDataComun->EliminarMateriasProducto(n, true);
@@ -128,7 +135,8 @@ void frmComunicaciones::GuardarConsumo(double n) {
             const Valor cantidad = r->ValorCelda(fila, 2);
             gDatos->LeerFila(t, QStringLiteral("1 = 0"));
             gDatos->campo(t, QStringLiteral("ID_COMUNICACION"), Valor(n));
-            gDatos->campo(t, QStringLiteral("C_MATERIA"), materia.RecordCount() > 0 ? materia["C_MATERIA"] : Valor::nulo());
+            // A material the master does not know keeps the code it was stored with.
+            gDatos->campo(t, QStringLiteral("C_MATERIA"), materia.RecordCount() > 0 ? materia["C_MATERIA"] : CodigoGuardado(*r, fila));
             gDatos->campo(t, QStringLiteral("L_CONSUMO"), Valor(m));
             gDatos->campo(t, QStringLiteral("N_CANTIDAD"),
                           cantidad.isNullOrEmpty() ? Valor::nulo() : Valor(std::round(cantidad.toDouble() * 100) / 100));

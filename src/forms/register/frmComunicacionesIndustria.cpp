@@ -284,7 +284,8 @@ void frmComunicaciones::GuardarIndustria() {
     w("LG_CESE", Valor(!LG_CESE->isChecked() ? 0 : (optTemporal->isChecked() ? 1 : 2)));
     w("CD_TIPO_INDUSTRIA", Valor(CodigoCombo(CD_TIPO_INDUSTRIA)));
     w("TX_NOMBRE", Valor(Campo("TX_NOMBRE")->text()));
-    w("TX_CIFNIF", Valor(Campo("TX_CIFNIF")->text()));
+    // Stored as checked: without the blanks around it.
+    w("TX_CIFNIF", Valor(Campo("TX_CIFNIF")->text().trimmed()));
     GuardarDomicilio({}, cboTipoVia);
     w("CD_PROVINCIA", Valor(CodigoCombo(CD_PROVINCIA)));
     // The municipality's own code, listed for the chosen province only.

@@ -212,4 +212,10 @@ private:
               *fpText52 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
     QComboBox *cboHuso = nullptr, *cboSistReferencia = nullptr;
+    // Stored values the fields cannot show exactly, written back while the user leaves them be:
+    // the hours and days as read, and a health-register number not shaped "a.b/cc".
+    Valor horasGuardadas_, diasGuardados_;
+    QString sanitarioGuardado_;
+    // The register and number last told about, so reloading the same entry after a save is quiet.
+    QString sanitarioAvisado_;
 };

@@ -220,8 +220,9 @@ QWidget* frmDeclaracion::CrearPestanaIndustria() {
     CompletarAlSalir(fpText4, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
     CompletarAlSalir(fpText10, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 2); });
     CompletarAlSalir(fpText21, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
-    connect(fpText28, &QLineEdit::textChanged, this, [this] { ComprobarHoras(); });
-    connect(fpText29, &QLineEdit::textChanged, this, [this] { ComprobarDias(); });
+    // Checked as the user types: a stored value outside the limits is shown and kept while browsing.
+    connect(fpText28, &QLineEdit::textEdited, this, [this] { ComprobarHoras(); });
+    connect(fpText29, &QLineEdit::textEdited, this, [this] { ComprobarDias(); });
     connect(chkFacturacionMayor120, &QCheckBox::toggled, this, [this](bool si) {
         if (si) chkFacturacionMenor120->setChecked(false);
     });
@@ -259,6 +260,9 @@ void frmDeclaracion::LimpiarEmpresa() {
     Marcar(naturaleza_[0], true);
     Marcar(SSOption6, true);
     NU_VOLUMEN_FACTURACION->setText(QStringLiteral("0,00"));
+    horasGuardadas_ = diasGuardados_ = Valor::nulo();
+    MostrarGuardado(fpText28, QString());
+    MostrarGuardado(fpText29, QString());
     chkFacturacionMayor120->setChecked(false);
     chkFacturacionMenor120->setChecked(false);
     Text1->clear();
@@ -343,8 +347,10 @@ void frmDeclaracion::CargarIndustria(double n, bool completo) {
     Marcar(SSOption6, explotacion == QLatin1String("P"));
     Marcar(SSOption7, explotacion == QLatin1String("A"));
     Marcar(SSOption18, explotacion == QLatin1String("O"));
-    fpText28->setText(TextoNumero(c("N_HORAS_SEMANA")));
-    fpText29->setText(TextoNumero(c("N_DIAS_AGNO")));
+    horasGuardadas_ = c("N_HORAS_SEMANA");
+    diasGuardados_ = c("N_DIAS_AGNO");
+    MostrarGuardado(fpText28, TextoNumero(horasGuardadas_));
+    MostrarGuardado(fpText29, TextoNumero(diasGuardados_));
     fpText9->setText(TextoNumero(c("N_TECNICO")));
     fpText26->setText(TextoNumero(c("N_ADMINISTRATIVO")));
     fpText27->setText(TextoNumero(c("N_FIJOS")));
@@ -438,8 +444,8 @@ void frmDeclaracion::GuardarIndustria(double& expediente, bool nueva) {
     gDatos->campo(t, "L_EXPLOTACION", Valor(SSOption7->isChecked()    ? QStringLiteral("A")
                                             : SSOption18->isChecked() ? QStringLiteral("O")
                                                                       : QStringLiteral("P")));
-    gDatos->campo(t, "N_HORAS_SEMANA", Redondeado(fpText28, 2));
-    gDatos->campo(t, "N_DIAS_AGNO", ValorCampo(fpText29));
+    gDatos->campo(t, "N_HORAS_SEMANA", SinTocar(fpText28) ? horasGuardadas_ : Redondeado(fpText28, 2));
+    gDatos->campo(t, "N_DIAS_AGNO", SinTocar(fpText29) ? diasGuardados_ : ValorCampo(fpText29));
     gDatos->campo(t, "N_TECNICO", ValorCampo(fpText9));
     gDatos->campo(t, "N_ADMINISTRATIVO", ValorCampo(fpText26));
     gDatos->campo(t, "N_FIJOS", ValorCampo(fpText27));

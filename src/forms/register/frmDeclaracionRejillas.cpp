@@ -47,6 +47,14 @@ Valor CodigoPorTexto(const QString& sql, const std::vector<Valor>& parametros) {
     return r.RecordCount() > 0 ? r.value(0) : Valor::nulo();
 }
 
+// A row whose master row is missing shows its stored code instead of a description: when no
+// master row has the text, a whole number is that code and is written back.
+Valor CodigoOGuardado(const Valor& codigo, const QString& texto) {
+    bool numero = false;
+    const int guardado = texto.trimmed().toInt(&numero);
+    return codigo.isNull() && numero ? Valor(guardado) : codigo;
+}
+
 int Orden(const QString& t) {
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
@@ -441,8 +449,10 @@ void frmDeclaracion::GuardarRejillas(double n) {
 
     gDataDeclaracion->EliminarCamaras(n);
     for (int f = 1; f <= VSFlexGrid6->FilasDatos(); ++f) {
-        const Valor camara = CodigoPorTexto(QStringLiteral("SELECT C_CAMARA FROM VORN_TIPOS_CAMARA WHERE D_CAMARA = ?"),
-                                            {Valor(VSFlexGrid6->TextMatrix(f, 0))});
+        const Valor camara = CodigoOGuardado(
+            CodigoPorTexto(QStringLiteral("SELECT C_CAMARA FROM VORN_TIPOS_CAMARA WHERE D_CAMARA = ?"),
+                           {Valor(VSFlexGrid6->TextMatrix(f, 0))}),
+            VSFlexGrid6->TextMatrix(f, 0));
         const QString t = nueva("VORN_CAMARAS_SILO");
         gDatos->campo(t, "CI_EXPEDIENTE", Valor(n));
         gDatos->campo(t, "C_CAMARA", camara);
@@ -469,14 +479,17 @@ void frmDeclaracion::GuardarRejillas(double n) {
 
     gDataDeclaracion->EliminarProdMarcaEnv(static_cast<int32_t>(n));
     for (int f = 1; f <= grdProdEnv->FilasDatos(); ++f) {
-        const Valor producto = CodigoPorTexto(
-            QStringLiteral("SELECT ID_PRODUCTO FROM VORND_PRODUCTOS_ENV WHERE TX_PRODUCTO = ?"), {Valor(grdProdEnv->TextMatrix(f, 0))});
-        const Valor subproducto =
+        const Valor producto = CodigoOGuardado(
+            CodigoPorTexto(QStringLiteral("SELECT ID_PRODUCTO FROM VORND_PRODUCTOS_ENV WHERE TX_PRODUCTO = ?"),
+                           {Valor(grdProdEnv->TextMatrix(f, 0))}),
+            grdProdEnv->TextMatrix(f, 0));
+        const Valor subproducto = CodigoOGuardado(
             producto.isNullOrEmpty()
                 ? Valor::nulo()
                 : CodigoPorTexto(QStringLiteral("SELECT ID_SUBPRODUCTO FROM VORND_SUBPRODUCTOS_ENV WHERE TX_PRODUCTO = ? AND "
                                                 "ID_PRODUCTO = ?"),
-                                 {Valor(grdProdEnv->TextMatrix(f, 1)), producto});
+                                 {Valor(grdProdEnv->TextMatrix(f, 1)), producto}),
+            grdProdEnv->TextMatrix(f, 1));
         const QString t = nueva("VORND_PROD_MARCA_ENV");
         gDatos->campo(t, "CI_EXPEDIENTE", Valor(n));
         gDatos->campo(t, "ID_PRODUCTO", producto);

@@ -209,6 +209,7 @@ QString frmDeclaracion::CodigoSistema() const {
 
 QString frmDeclaracion::RegistroSanitario() const {
     const QString a = fpText60->text(), b = fpText50->text(), c = fpNumRegSanitarioProv->text();
+    if (a.isEmpty() && b.isEmpty() && c.isEmpty()) return sanitarioGuardado_;
     return !a.isEmpty() && !b.isEmpty() && !c.isEmpty() ? a + QLatin1Char('.') + b + QLatin1Char('/') + c : QString();
 }
 
@@ -225,6 +226,7 @@ void frmDeclaracion::LimpiarVertidos() {
     chkBalsas_Click(false);
     chkBalsasNo->setChecked(false);
     for (QLineEdit* l : {fpText60, fpText50, fpNumRegSanitarioProv}) l->clear();
+    sanitarioGuardado_.clear();
     cboHuso->setCurrentIndex(-1);
     cboHuso_Click();
     PintarRegistroSanitario();
@@ -247,10 +249,25 @@ void frmDeclaracion::CargarVertidos(double n, double registro) {
     const QString sanitario = Texto(c("C_SANITARIO"));
     const qsizetype punto = sanitario.indexOf(QLatin1Char('.'));
     const qsizetype barra = sanitario.indexOf(QLatin1Char('/'), std::max<qsizetype>(punto, 0));
-    if (!sanitario.isEmpty() && punto >= 0 && barra > punto) {
-        fpText60->setText(sanitario.left(punto));
-        fpText50->setText(sanitario.mid(punto + 1, barra - punto - 1));
-        fpNumRegSanitarioProv->setText(sanitario.mid(barra + 1, 2));
+    const QString a = sanitario.left(punto), b = sanitario.mid(punto + 1, barra - punto - 1), p = sanitario.mid(barra + 1);
+    const auto cabe = [](const QString& parte, const QLineEdit* campo) {
+        return !parte.isEmpty() && parte.size() <= campo->maxLength() && !parte.contains(QLatin1Char('.')) &&
+               !parte.contains(QLatin1Char('/'));
+    };
+    if (!sanitario.isEmpty() && punto >= 0 && barra > punto && cabe(a, fpText60) && cabe(b, fpText50) &&
+        cabe(p, fpNumRegSanitarioProv)) {
+        fpText60->setText(a);
+        fpText50->setText(b);
+        fpNumRegSanitarioProv->setText(p);
+    } else if (!sanitario.isEmpty()) {
+        // The three parts cannot show it: it is kept as stored until the user types another.
+        sanitarioGuardado_ = sanitario;
+        const QString aviso = Num(registro) + QLatin1Char(' ') + sanitario;
+        if (aviso != sanitarioAvisado_)
+            MostrarMensaje(QStringLiteral("El Nº Registro Sanitario guardado (") + sanitario +
+                           QStringLiteral(") no tiene la forma habitual y no se puede mostrar por partes. Se conserva "
+                                          "tal como está mientras no escriba otro."));
+        sanitarioAvisado_ = aviso;
     }
     const QString huso = Texto(c("CD_HUSO")).trimmed();
     cboHuso->setCurrentIndex(huso.isEmpty() ? -1 : cboHuso->findData(huso));

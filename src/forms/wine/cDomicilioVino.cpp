@@ -1,6 +1,7 @@
 #include "forms/wine/cDomicilioVino.h"
 
 #include "common/Funciones.h"
+#include "common/LimiteColumna.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
 #include "data/wine/DaoLOVA_MUNICIPIOS.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+
+#include <tuple>
 
 namespace {
 
@@ -197,4 +200,19 @@ void cDomicilioVino::Limpiar() {
     CD_MUNICIPIO->clear();
     cboTipoVia->setCurrentIndex(-1);
     for (QLineEdit* l : findChildren<QLineEdit*>()) l->clear();
+}
+
+void cDomicilioVino::LimitarAColumnas(const QString& tabla) {
+    for (auto [campo, columna, nombre] : std::initializer_list<std::tuple<QLineEdit*, const char*, const char*>>{
+             {TX_NVIAC, "TX_NVIAC", "Domicilio"},
+             {TX_NUMER, "TX_NUMER", "Nº"},
+             {TX_CNUMER, "TX_CNUMER", "Letra"},
+             {TX_KMT, "TX_KMT", "Km."},
+             {TX_BLOQ, "TX_BLOQ", "Bloque"},
+             {TX_PORT, "TX_PORT", "Portal"},
+             {TX_ESCA, "TX_ESCA", "Esc."},
+             {TX_PLAN, "TX_PLAN", "Planta"},
+             {TX_PUER, "TX_PUER", "Puerta"},
+             {TX_TELEFONO, "TX_TELEFONO", "Telefono"}})
+        LimitarAColumna(campo, tabla, QString::fromLatin1(columna), QString::fromUtf8(nombre));
 }

@@ -58,6 +58,8 @@ public:
     DatosDomicilio Leer() const;
     void Limpiar();
     int32_t Provincia() const;
+    // Each street box takes as many characters as its column of `tabla` keeps.
+    void LimitarAColumnas(const QString& tabla);
 
     // The grid the fields sit in, so a form can put its own fields beside them.
     QGridLayout* Rejilla() const { return rejilla_; }

@@ -2,6 +2,7 @@
 
 #include "common/Funciones.h"
 #include "common/FuncionesFormularios.h"
+#include "common/LimiteColumna.h"
 #include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
 #include "forms/wine/cBusquedaVino.h"
@@ -59,10 +60,8 @@ frmBodega::frmBodega(QWidget* parent) : cFormularioVino(QStringLiteral("frmBodeg
     ID_NIDPB->setReadOnly(true);
     TX_NOMBRE_RS = new QLineEdit(fraDatos_);
     TX_NOMBRE_RS->setObjectName(QStringLiteral("TX_NOMBRE_RS"));
-    TX_NOMBRE_RS->setMaxLength(100);
     TX_ROTULO = new QLineEdit(fraDatos_);
     TX_ROTULO->setObjectName(QStringLiteral("TX_ROTULO"));
-    TX_ROTULO->setMaxLength(100);
     NU_INDUSTRIAS = new QLineEdit(fraDatos_);
     NU_INDUSTRIAS->setObjectName(QStringLiteral("NU_INDUSTRIAS"));
     vinoCampos::SoloDigitos(NU_INDUSTRIAS, 6);
@@ -95,6 +94,10 @@ frmBodega::frmBodega(QWidget* parent) : cFormularioVino(QStringLiteral("frmBodeg
     capaDatos->addWidget(domicilio);
     capa->addWidget(fraDatos_);
     capa->addStretch();
+    const QString tabla = QStringLiteral("VORND_DECL_EXIST_BODEGAS");
+    LimitarAColumna(TX_NOMBRE_RS, tabla, QStringLiteral("TX_NOMBRE_RS"), QStringLiteral("Nombre de la bodega"));
+    LimitarAColumna(TX_ROTULO, tabla, QStringLiteral("TX_ROTULO"), QStringLiteral("Rótulo de la bodega"));
+    domicilio->LimitarAColumnas(tabla);
 
     for (QWidget* w : std::initializer_list<QWidget*>{TX_NOMBRE_RS, CD_NUMERO_KEV, NU_INDUSTRIAS,
                                                        domicilio->CD_PROVINCIA, domicilio->CD_MUNICIPIO})
@@ -159,11 +162,15 @@ void frmBodega::ActualizaCampos(const Valor& clave) {
         TX_NOMBRE_RS->setText(e->fld_TX_NOMBRE_RS);
         TX_ROTULO->setText(e->fld_TX_ROTULO);
         NU_INDUSTRIAS->setText(e->fld_NU_INDUSTRIAS < 0 ? QString() : QString::number(e->fld_NU_INDUSTRIAS));
-        CD_NUMERO_KEV->setText(vinoCampos::Ceros(QString::number(e->fld_CD_NUMERO_KEV), 5));
+        CD_NUMERO_KEV->setText(e->fld_CD_NUMERO_KEV > 0 ? vinoCampos::Ceros(QString::number(e->fld_CD_NUMERO_KEV), 5)
+                                                        : QString());
         domicilio->Mostrar(DatosDomicilio::De(*e));
         EscribirProvinciaKEV();
-        opLG_BODEGA->setChecked(e->fld_LG_BODEGA);
-        opLG_ALMACEN->setChecked(!e->fld_LG_BODEGA);
+        // A kind stored Null shows neither option, so the save asks for it.
+        for (QRadioButton* o : {opLG_BODEGA, opLG_ALMACEN}) o->setAutoExclusive(!e->fld_LG_BODEGA_NULO);
+        opLG_BODEGA->setChecked(!e->fld_LG_BODEGA_NULO && e->fld_LG_BODEGA);
+        opLG_ALMACEN->setChecked(!e->fld_LG_BODEGA_NULO && !e->fld_LG_BODEGA);
+        for (QRadioButton* o : {opLG_BODEGA, opLG_ALMACEN}) o->setAutoExclusive(true);
         setNuevo(false);
     });
     LimpiarModificado();
@@ -200,6 +207,7 @@ bool frmBodega::GuardarDatos() {
     domicilio->Leer().Copiar(e);
     e.fld_NU_INDUSTRIAS = NU_INDUSTRIAS->text().trimmed().isEmpty() ? -1 : vinoCampos::Numero(NU_INDUSTRIAS);
     e.fld_LG_BODEGA = opLG_BODEGA->isChecked();
+    e.fld_LG_BODEGA_NULO = !opLG_BODEGA->isChecked() && !opLG_ALMACEN->isChecked();
     e.fld_CD_NUMERO_KEV = vinoCampos::Numero(CD_NUMERO_KEV);
 
     if (!GrabarEnTransaccion(QStringLiteral("Error al guardar datos de bodegas. Procedimento: "),

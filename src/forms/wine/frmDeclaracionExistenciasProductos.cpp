@@ -124,7 +124,8 @@ void frmDeclaracionExistencias::CargarDatosProductos(db::Recordset& rs) {
                  rejilla_->Limpiar();
                  const auto t = [](const Valor& v) { return v.isNullOrEmpty() ? QString() : v.str(); };
                  for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
-                     const bool editable = rs["LG_EDITABLE"].toBool();
+                     // A concept whose kind is stored Null is a total line, as the unmarked ones.
+                     const bool editable = !rs["LG_EDITABLE"].isNullOrEmpty() && rs["LG_EDITABLE"].toBool();
                      const QString descripcion = t(rs["TX_DESCRIPCION"]).trimmed();
                      rejilla_->AgregarFila({editable ? kSangria + descripcion : descripcion, QString(),
                                             t(rs["NU_HLTINTO"]), t(rs["NU_HLROSADO"]), t(rs["NU_HLBLANCO"]),

@@ -14,7 +14,6 @@
 using namespace rejillasProduccion;
 using cifrasProduccion::Cifra;
 using cifrasProduccion::DosDecimales;
-using cifrasProduccion::UnDecimal;
 
 namespace {
 
@@ -42,8 +41,8 @@ void frmDeclaracionProduccion::CargarDatosDetalleIIIA(int32_t idSecProduccion, i
                      f[colB::Tinto] = DosDecimales(Cifra(texto(r["NU_HLTINTO"])));
                      f[colB::Rosado] = DosDecimales(Cifra(texto(r["NU_HLROSADO"])));
                      f[colB::Blanco] = DosDecimales(Cifra(texto(r["NU_HLBLANCO"])));
-                     const QString rendimiento = texto(r["NU_RENDIMIENTO"]);
-                     f[colB::Rendimiento] = rendimiento.isEmpty() ? QString() : UnDecimal(Cifra(rendimiento));
+                     // The yield as stored: one decimal would round the value the line keeps.
+                     f[colB::Rendimiento] = texto(r["NU_RENDIMIENTO"]);
                      f[colB::Superficie] = DosDecimales(Cifra(texto(r["NU_SUPERFICIE"])));
                      f[colB::Vinedo] = clave(r["ID_TIPO_PRODUCTO_B"]);
                      f[colB::Proveedor] = texto(r["TX_PROVEEDOR"]);
@@ -132,7 +131,10 @@ void frmDeclaracionProduccion::EditarLinea(int fila) {
                  aceptado = d->exec() == QDialog::Accepted;
              });
     LineasCambiadas();
-    if (aceptado) MarcarModificado();
+    if (!aceptado) return;
+    // Only the lines edited here are written back; the others stay as stored.
+    cuadroB_->setTextMatrix(fila, colB::Estado, kModificada);
+    MarcarModificado();
 }
 
 void frmDeclaracionProduccion::btnBorrarProd_Click() {
@@ -185,12 +187,10 @@ void frmDeclaracionProduccion::GuardarDatosDetalleIIIA(int32_t idSecProduccion, 
         const int32_t rowid = celda(colB::RowIdDetalle).toInt();
         if (celda(colB::Estado) == kEliminada) {
             // A line that was never stored has nothing to remove.
-            if (rowid > 0) {
-                const std::optional<entVORND_DECL_PROD_3A_DETALLE> l = d.Leer(rowid);
-                if (l && l->fld_ID_SECPRODUCCION == idSecProduccion) d.Borrar(rowid);
-            }
+            if (rowid > 0) d.BorrarDeDeclaracion(rowid, idSecProduccion);
             continue;
         }
+        if (rowid > 0 && celda(colB::Estado) != kModificada) continue;
         entVORND_DECL_PROD_3A_DETALLE e;
         e.fld_ROWID = rowid;
         e.fld_ID_SECPRODUCCION = idSecProduccion;

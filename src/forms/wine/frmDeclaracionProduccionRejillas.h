@@ -36,6 +36,8 @@ enum { Declaracion = 0, Tipo = 1, Producto = 2, Secuencial = 3, CodProd = 5, Tin
 }
 // Column 20 of a line deleted on the form and not saved yet.
 inline const QString kEliminada = QStringLiteral("Eliminada");
+// Column 20 of a stored line edited on the form: the only stored lines a save writes again.
+inline const QString kModificada = QStringLiteral("Modificada");
 
 } // namespace rejillasProduccion
 

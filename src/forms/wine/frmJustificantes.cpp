@@ -335,7 +335,8 @@ void frmJustificantes::ActualizaCampos(const Valor& clave) {
         const int anio = cboNU_CAMP->findText(QString::number(e->fld_NU_CAMP));
         cboNU_CAMP->setCurrentIndex(anio);
         if (anio < 0) cboNU_CAMP->setEditText(QString::number(e->fld_NU_CAMP));
-        NU_CANTIDAD->setText(e->fld_NU_CANTIDAD);
+        // The quantity is text as older versions stored it ("1.500", "12,345"): shown and kept as is.
+        MostrarGuardado(NU_CANTIDAD, e->fld_NU_CANTIDAD);
         NU_RENDIMIENTO->setText(Valor(e->fld_NU_RENDIMIENTO).str());
         NU_DOCUMENTO->setText(e->fld_NU_DOCUMENTO > 0 ? QString::number(e->fld_NU_DOCUMENTO) : QString());
         // The stored date, so that saving an edit keeps it.
@@ -381,7 +382,7 @@ void frmJustificantes::LimpiarDetalle() {
     cboNU_CAMP->setEnabled(true);
     for (QComboBox* c : {cboProveedor, cboNaturaleza, CD_PROVINCIA}) c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     cboTipoVinedo->clear();
-    NU_CANTIDAD->setText(QStringLiteral("0,0"));
+    MostrarGuardado(NU_CANTIDAD, QStringLiteral("0,0"));
     NU_RENDIMIENTO->setText(QStringLiteral("0,0"));
     FH_FIRMA->setDate(QDate::currentDate());
     NU_REFERENCIA->setReadOnly(false);
@@ -472,7 +473,7 @@ bool frmJustificantes::GuardarDatos() {
     e.fld_ID_SECREFERENCIA = Nuevo() ? 0 : vinoCampos::Numero(ID_SECREFERENCIA);
     e.fld_NU_REFERENCIA = nReferencia;
     e.fld_TX_LUGAR = TX_LUGAR->text();
-    e.fld_NU_CANTIDAD = NU_CANTIDAD->text().trimmed();
+    e.fld_NU_CANTIDAD = CantidadGuardable();
     const std::optional<Valor> rendimiento = NU_RENDIMIENTO->storedValue();
     e.fld_NU_RENDIMIENTO = rendimiento && !rendimiento->isNullOrEmpty() ? rendimiento->toDouble() : 0;
     e.fld_NU_DOCUMENTO = vinoCampos::Numero(NU_DOCUMENTO);
@@ -490,6 +491,14 @@ bool frmJustificantes::GuardarDatos() {
     setNuevo(false);
     setClaveGuardada(Valor::largo(e.fld_ID_SECREFERENCIA));
     return true;
+}
+
+QString frmJustificantes::CantidadGuardable() const {
+    if (SinTocar(NU_CANTIDAD)) return NU_CANTIDAD->text();
+    // A typed number keeps its text, but never a separator with nothing after it.
+    QString t = NU_CANTIDAD->text().trimmed();
+    while (t.endsWith(QLatin1Char(',')) || t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
 }
 
 QString frmJustificantes::Grabar(entVORND_DECL_PROD_3B& e) {

@@ -89,6 +89,8 @@ private:
     void GridEX1_DblClick();
     // Locks or unlocks the fields a new receipt fills once its campaign is accepted.
     void BloquearDetalle(bool bloquear);
+    // The quantity to store: the stored text while untouched, else the typed one.
+    QString CantidadGuardable() const;
     // Inside the save transaction: the fault to show, or empty once written.
     QString Grabar(entVORND_DECL_PROD_3B& e);
     // The supplier's name as the supplier combo holds it; empty when the NIF is not a supplier.

@@ -1,6 +1,7 @@
 #include "forms/wine/frmPropietario.h"
 
 #include "common/FuncionesFormularios.h"
+#include "common/LimiteColumna.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
 #include "data/wine/DaoVORND_DECL_EXISTENCIAS.h"
@@ -91,10 +92,8 @@ frmPropietario::frmPropietario(int TipoFormulario, QWidget* parent)
     lblNombre_->setObjectName(QStringLiteral("lblNombre"));
     TX_NOMBRE_RS = new QLineEdit(frame1_);
     TX_NOMBRE_RS->setObjectName(QStringLiteral("TX_NOMBRE_RS"));
-    TX_NOMBRE_RS->setMaxLength(100);
     TX_CIFNIF = new QLineEdit(frame1_);
     TX_CIFNIF->setObjectName(QStringLiteral("TX_CIFNIF"));
-    TX_CIFNIF->setMaxLength(20);
     TX_CIFNIF->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 ]*")), TX_CIFNIF));
     cboID_TIPOJURIDICO = new QComboBox(frame1_);
@@ -108,6 +107,10 @@ frmPropietario::frmPropietario(int TipoFormulario, QWidget* parent)
     propios->setColumnStretch(3, 1);
     capaDatos->addLayout(propios);
     domicilio = new cDomicilioVino(frame1_);
+    const QString tabla = QStringLiteral("VORND_DECL_EXIST_PROPIETARIOS");
+    LimitarAColumna(TX_NOMBRE_RS, tabla, QStringLiteral("TX_NOMBRE_RS"), QStringLiteral("Nombre"));
+    LimitarAColumna(TX_CIFNIF, tabla, QStringLiteral("TX_CIFNIF"), QStringLiteral("N.I.F. / C.I.F."));
+    domicilio->LimitarAColumnas(tabla);
     capaDatos->addWidget(domicilio);
     capa->addWidget(frame1_);
     capa->addStretch();

@@ -178,7 +178,7 @@ bool RellenarBodega(report::Report& r, int32_t idNidpb, bool postalCeros) {
     poner(r, "fldD_MUNICIPIO_BOD", e.fld_D_MUNICIPIO());
     poner(r, "fldD_PROVINCIA_BOD", e.fld_D_PROVINCIA());
     poner(r, "fldNU_POSTAL_BOD", Postal(e.fld_NU_POSTAL, postalCeros));
-    poner(r, "fldNU_INDUSTRIAS_BOD", b ? QString::number(e.fld_NU_INDUSTRIAS) : QString());
+    poner(r, "fldNU_INDUSTRIAS_BOD", b && e.fld_NU_INDUSTRIAS >= 0 ? QString::number(e.fld_NU_INDUSTRIAS) : QString());
     poner(r, "fldTX_TELEFONO_BOD", e.fld_TX_TELEFONO.trimmed());
     return b && e.fld_LG_BODEGA;
 }

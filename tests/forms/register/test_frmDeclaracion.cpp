@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcessEnvironment>
+#include <QTest>
 
 namespace {
 int codExpDecla(db::Connection& cx, int n) {
@@ -192,13 +193,14 @@ TEST_F(DeclaracionTest, HorasDiasYCompletarCampos) {
     frmDeclaracion f;
     f.show();
     nueva(f, 1);
+    // The limits are checked as the user types.
     auto* horas = hijo<QLineEdit>(f, "fpText28");
-    horas->setText("24");
+    QTest::keyClicks(horas, "24");
     EXPECT_EQ(horas->text(), "24");
-    horas->setText("24,5");
+    QTest::keyClicks(horas, ",5");
     EXPECT_EQ(horas->text(), "");
     auto* dias = hijo<QLineEdit>(f, "fpText29");
-    dias->setText("366");
+    QTest::keyClicks(dias, "366");
     const bool bisiesto = QDate::isLeapYear(QDate::currentDate().year());
     EXPECT_EQ(dias->text(), bisiesto ? "366" : "");
     QStringList esperados{"El número de horas trabajadas al día debe ser menor o igual a 24 horas."};
