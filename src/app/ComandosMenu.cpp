@@ -1,7 +1,5 @@
 #include "app/ComandosMenu.h"
 
-#include "common/MostrarMensaje.h"
-
 #include <QHash>
 
 namespace {
@@ -11,13 +9,6 @@ QHash<QString, ComandosMenu::Accion>& tabla() {
     return comandos;
 }
 
-ComandosMenu::Aviso& aviso() {
-    static ComandosMenu::Aviso actual = [](const PeticionPendiente&) {
-        MostrarMensaje(QStringLiteral("Esta opción todavía no está disponible."));
-    };
-    return actual;
-}
-
 } // namespace
 
 ComandosMenu::Accion ComandosMenu::Registrar(const QString& clave, Accion accion) {
@@ -25,12 +16,6 @@ ComandosMenu::Accion ComandosMenu::Registrar(const QString& clave, Accion accion
     if (accion) tabla().insert(clave, std::move(accion));
     else tabla().remove(clave);
     return anterior;
-}
-
-void ComandosMenu::RegistrarPendiente(const QString& clave, QStringList pasos) {
-    Registrar(clave, [peticion = PeticionPendiente{clave, std::move(pasos)}] {
-        if (aviso()) aviso()(peticion);
-    });
 }
 
 bool ComandosMenu::Ejecutar(const QString& clave) {
@@ -43,9 +28,3 @@ bool ComandosMenu::Ejecutar(const QString& clave) {
 }
 
 bool ComandosMenu::Existe(const QString& clave) { return tabla().contains(clave); }
-
-ComandosMenu::Aviso ComandosMenu::EstablecerAvisoPendiente(Aviso nuevo) {
-    Aviso anterior = std::move(aviso());
-    aviso() = std::move(nuevo);
-    return anterior;
-}

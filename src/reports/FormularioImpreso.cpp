@@ -119,6 +119,14 @@ void ProtegerSubinforme(report::Report& subinforme) {
     subinforme.onError([](const std::exception& e) { AvisarError(e, ui::Icon::Critical); });
 }
 
+void PasoInforme(const std::function<void()>& paso) {
+    try {
+        paso();
+    } catch (const std::exception& e) {
+        AvisarError(e, ui::Icon::Information);
+    }
+}
+
 QString NombreConsejeria() {
     return QStringLiteral("CONSEJERÍA DE AGRICULTURA Y ALIMENTACIÓN");
 }

@@ -58,6 +58,9 @@ std::shared_ptr<report::FunctionRowSource> FilasDeTexto(const QStringList& campo
 void AvisarError(const std::exception& e, ui::Icon icono);
 // A sub-report that shows its own errors with the error icon and ends, leaving its parent to go on.
 void ProtegerSubinforme(report::Report& subinforme);
+// Runs one read of a form being filled: a failure is shown (AvisarError, information icon) and
+// leaves only that read's boxes empty; the rest of the form is still filled.
+void PasoInforme(const std::function<void()>& paso);
 
 // --- Laying out -----------------------------------------------------------------------------
 

@@ -95,7 +95,9 @@ subreportDeclaracion::subreportDeclaracion() {
     onStart([this](report::Report&) {
         materias_->Id_Comunicacion = Id_Comunicacion;
         productos_->Id_Comunicacion = Id_Comunicacion;
-        setRowSource(Filas(gDataComunicaciones->ObtenerComunicacionCompleta(Id_Comunicacion)));
+        // 0 is no communication; the query without a key would list every one.
+        setRowSource(Id_Comunicacion == 0 ? FilasDeTexto({}, {})
+                                          : Filas(gDataComunicaciones->ObtenerComunicacionCompleta(Id_Comunicacion)));
     });
     d.onFormat([this](report::FormatContext& ctx) {
         const report::RowView& f = ctx.row();

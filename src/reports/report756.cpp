@@ -442,13 +442,6 @@ report756::report756() {
 
 void report756::Rellenar() {
     // Each read on its own: a missing row leaves its boxes empty and the rest is still filled.
-    auto paso = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            AvisarError(e, ui::Icon::Information);
-        }
-    };
     prodEnv_->ci_expediente = ci_expediente;
     prodEnv_->numLineas = 17;
     balsas_->ci_expediente = ci_expediente;
@@ -456,26 +449,33 @@ void report756::Rellenar() {
     envasador_ = false;
     int32_t solicitud = 0;
     double registro = 0;
-    paso([&] {
+    PasoInforme([&] {
         gDataDeclaracion->ObtenerCodExpDecla(ci_expediente, solicitud);
         db::Recordset s = gDataDeclaracion->ObtenerSolicitud(ci_expediente);
         registro = s.RecordCount() ? Numero(s["CI_REGISTRO"]) : 0;
     });
-    paso([&] { RellenarGenerales(solicitud, registro); });
-    paso([&] {
+    const auto avance = [this](int valor) {
+        if (progreso) progreso(valor);
+    };
+    PasoInforme([&] { RellenarGenerales(solicitud, registro); });
+    avance(25);
+    PasoInforme([&] {
         RellenarTablaFija(*this, "fldMat", kMaterias, 25, Materias(QStringLiteral("Consulta Consumo Anual"), ci_expediente),
                           QStringLiteral("materias primas"));
         RellenarTablaFija(*this, "fldProd", kProductos, 25,
                           Materias(QStringLiteral("Consulta Produccion Anual"), ci_expediente), QStringLiteral("productos"));
     });
-    paso([&] { RellenarInstalaciones(); });
-    paso([&] { RellenarUbicacion(registro); });
-    paso([&] {
+    avance(50);
+    PasoInforme([&] { RellenarInstalaciones(); });
+    avance(75);
+    PasoInforme([&] { RellenarUbicacion(registro); });
+    PasoInforme([&] {
         // The signer is the request's representative, printed as written.
         db::Recordset s = gDataDeclaracion->ObtenerSolicitud(solicitud);
         RellenarFirma(*this, ciudad, dia, mes, agno, QStringLiteral("Fdo:"),
                       s.RecordCount() ? Texto(s["T_NOMBRE_REP"]) : QString());
     });
+    avance(100);
 }
 
 void report756::RellenarGenerales(int32_t solicitud, double registro) {
@@ -485,146 +485,165 @@ void report756::RellenarGenerales(int32_t solicitud, double registro) {
         {24, "Sustitución"},   {25, "Cambio actividad"},  {26, "Traslado"},           {27, "Cese funcionamiento"},
         {28, "Cambio titularidad"}, {29, "Arrendamiento"}, {30, "Legalización"},
         {40, "Servicios de ingeniería, diseño y consultoría."}, {41, "Asistencia técnica"}};
-    QString tipos;
-    for (db::Recordset t = gDataDeclaracion->ObtenerSolicitudesTipos(solicitud); !t.isEOF(); t.MoveNext()) {
-        const int tipo = int(Numero(t["C_TIPO_PROYECTO"]));
-        if (tipo == 50)
-            tipos = QStringLiteral(", Adec. Registral") + tipos;
-        else if (kTipos.contains(tipo))
-            tipos += QStringLiteral(", ") + kTipos.value(tipo);
-    }
-    if (tipos.startsWith(QLatin1String(", ")))
-        tipos = tipos.mid(2);
-    set("fldTiposProyecto", tipos.toUpper());
-    set("fldFecha", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-
-    db::Recordset ind = gDatos->LeerLista(QStringLiteral("SELECT * FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = %1").arg(ci_expediente));
-    if (ind.RecordCount() > 0) {
-        const double pk = Numero(ind["C_PROV_KEV"]), nk = Numero(ind["C_NUM_KEV"]);
-        set("fldNumRegistro", (pk != 0 ? RellenarCeros(Entero(ind["C_PROV_KEV"]), 2) : QString()) + QStringLiteral("/") +
-                                  (nk != 0 ? RellenarCeros(Entero(ind["C_NUM_KEV"]), 5) : QString()));
-        set("fldEstablecimientos", Miles(ind["N_ESTABLECIMIENTO"]));
-        set("fldNombre", Mayus(ind["T_NOMBRE"]));
-        RellenarDireccion(*this, ind, {}, QStringLiteral("fldInd"), true);
-        const double prov = Numero(ind["C_PROVINCIA_IND"]);
-        set("fldMunicipio", NombreMunicipio(prov, Numero(ind["C_MUNICIPIO_IND"])).toUpper());
-        set("fldProvincia", NombreProvincia(prov).toUpper());
-        set("fldCP", CodigoPostal(ind["N_POSTAL"]));
-        set("fldTelefono", Mayus(ind["T_TELEFONO"]));
-        set("fldFax", Mayus(ind["T_FAX"]));
-        const QString explotacion = Mayus(ind["L_EXPLOTACION"]);
-        set("chkPropia", X(explotacion == QLatin1String("P")));
-        set("chkArrendamiento", X(explotacion == QLatin1String("A")));
-        set("fldSupTotal", Importe(ind["M2_SUPERFICIE_TOTAL"]));
-        set("fldSupCubierta", Importe(ind["M2_SUPERFICIE_CUBIERTA"]));
-        set("fldTecnicos", Miles(ind["N_TECNICO"]));
-        set("fldAdministrativos", Miles(ind["N_ADMINISTRATIVO"]));
-        set("fldFijos", Miles(ind["N_FIJOS"]));
-        set("fldJornales", Miles(ind["N_JORNALES_EVENTUALES"]));
-        const double total = Numero(ind["N_TECNICO"]) + Numero(ind["N_ADMINISTRATIVO"]) + Numero(ind["N_FIJOS"]) +
-                             Numero(ind["N_OTROS"]);
-        set("fldTotal", SepararMiles(QString::number(total, 'f', 0)));
-        set("fldHoras", Horas(ind["N_HORAS_SEMANA"]));
-        set("fldDias", Entero(ind["N_DIAS_AGNO"]));
-        set("fldFacturacion", ind["NU_VOLUMEN_FACTURACION"].isNullOrEmpty()
-                                  ? QString()
-                                  : db::formatValue(ind["NU_VOLUMEN_FACTURACION"], QStringLiteral("#,###,##0.00")));
-        const bool menor = Numero(ind["LG_FACTURACION"]) == 0;
-        set("chkFacturacionMenor", X(menor));
-        set("chkFacturacionMayor", X(!menor));
-        set("fldObservaciones", Mayus(ind["T_OBSERVACIONES"]));
-    }
-    db::Recordset tit = gDataDeclaracion->ObtenerTitulares(ci_expediente);
-    if (tit.RecordCount() > 0) {
-        set("fldNombreTit", Mayus(tit["T_NOMBRE_TIT"]));
-        set("fldCIFTit", Mayus(tit["T_CIFNIF_TIT"]));
-        RellenarDireccion(*this, tit, QStringLiteral("_TIT"), QStringLiteral("fldTit"), true);
-        const double prov = Numero(tit["C_PROVINCIA_TIT"]);
-        set("fldMunicipioTit", NombreMunicipio(prov, Numero(tit["C_MUNICIPIO_TIT"])).toUpper());
-        set("fldProvinciaTit", NombreProvincia(prov).toUpper());
-        set("fldCPTit", CodigoPostal(tit["N_POSTAL_TIT"]));
-        set("fldTelefonoTit", Mayus(tit["T_TELEFONO_TIT"]));
-        set("fldFaxTit", Mayus(tit["T_FAX_TIT"]));
-        set("fldEmailTit", Texto(tit["E_MAIL_TIT"]));
-        const int naturaleza = int(Numero(tit["C_NATURALEZA"]));
-        for (int i = 1; i <= 5; ++i)
-            set(QStringLiteral("chkNaturaleza%1").arg(i), X(naturaleza == i));
-        set("fldCapital", Importe(tit["IE_CAPITAL_SOCIAL"]));
-        set("fldExtranjero", Texto(tit["P_EXTRANJERO"]));
-        set("fldProcedencia", Mayus(tit["T_PROCEDENCIA"]));
-    }
-    db::Recordset reg = gDatos->LeerLista(QStringLiteral("SELECT C_SANITARIO, C_SECTOR FROM VORN_REGISTROS WHERE CI_REGISTRO = %1")
-                                              .arg(QString::number(registro, 'f', 0)));
-    if (reg.RecordCount() > 0) {
-        set("fldRegSanitario", Mayus(reg["C_SANITARIO"]));
-        envasador_ = Numero(reg["C_SECTOR"]) == 10;
-    }
+    // Each block is read on its own: a failing read leaves only its own boxes empty.
+    PasoInforme([&] {
+        QString tipos;
+        for (db::Recordset t = gDataDeclaracion->ObtenerSolicitudesTipos(solicitud); !t.isEOF(); t.MoveNext()) {
+            const int tipo = int(Numero(t["C_TIPO_PROYECTO"]));
+            if (tipo == 50)
+                tipos = QStringLiteral(", Adec. Registral") + tipos;
+            else if (kTipos.contains(tipo))
+                tipos += QStringLiteral(", ") + kTipos.value(tipo);
+        }
+        if (tipos.startsWith(QLatin1String(", ")))
+            tipos = tipos.mid(2);
+        set("fldTiposProyecto", tipos);
+        set("fldFecha", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    });
+    PasoInforme([&] {
+        db::Recordset ind = gDatos->LeerLista(QStringLiteral("SELECT * FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = %1").arg(ci_expediente));
+        if (ind.RecordCount() > 0) {
+            const double pk = Numero(ind["C_PROV_KEV"]), nk = Numero(ind["C_NUM_KEV"]);
+            set("fldNumRegistro", (pk != 0 ? RellenarCeros(Entero(ind["C_PROV_KEV"]), 2) : QString()) + QStringLiteral("/") +
+                                      (nk != 0 ? RellenarCeros(Entero(ind["C_NUM_KEV"]), 5) : QString()));
+            set("fldEstablecimientos", Miles(ind["N_ESTABLECIMIENTO"]));
+            set("fldNombre", Mayus(ind["T_NOMBRE"]));
+            RellenarDireccion(*this, ind, {}, QStringLiteral("fldInd"), true);
+            const double prov = Numero(ind["C_PROVINCIA_IND"]);
+            set("fldMunicipio", NombreMunicipio(prov, Numero(ind["C_MUNICIPIO_IND"])).toUpper());
+            set("fldProvincia", NombreProvincia(prov).toUpper());
+            set("fldCP", CodigoPostal(ind["N_POSTAL"]));
+            set("fldTelefono", Mayus(ind["T_TELEFONO"]));
+            set("fldFax", Mayus(ind["T_FAX"]));
+            const QString explotacion = Mayus(ind["L_EXPLOTACION"]);
+            set("chkPropia", X(explotacion == QLatin1String("P")));
+            set("chkArrendamiento", X(explotacion == QLatin1String("A")));
+            set("fldSupTotal", Importe(ind["M2_SUPERFICIE_TOTAL"]));
+            set("fldSupCubierta", Importe(ind["M2_SUPERFICIE_CUBIERTA"]));
+            set("fldTecnicos", Miles(ind["N_TECNICO"]));
+            set("fldAdministrativos", Miles(ind["N_ADMINISTRATIVO"]));
+            set("fldFijos", Miles(ind["N_FIJOS"]));
+            set("fldJornales", Miles(ind["N_JORNALES_EVENTUALES"]));
+            const double total = Numero(ind["N_TECNICO"]) + Numero(ind["N_ADMINISTRATIVO"]) + Numero(ind["N_FIJOS"]) +
+                                 Numero(ind["N_OTROS"]);
+            set("fldTotal", SepararMiles(QString::number(total, 'f', 0)));
+            set("fldHoras", Horas(ind["N_HORAS_SEMANA"]));
+            set("fldDias", Entero(ind["N_DIAS_AGNO"]));
+            set("fldFacturacion", ind["NU_VOLUMEN_FACTURACION"].isNullOrEmpty()
+                                      ? QString()
+                                      : db::formatValue(ind["NU_VOLUMEN_FACTURACION"], QStringLiteral("#,###,##0.00")));
+            const bool menor = Numero(ind["LG_FACTURACION"]) == 0;
+            set("chkFacturacionMenor", X(menor));
+            set("chkFacturacionMayor", X(!menor));
+            set("fldObservaciones", Mayus(ind["T_OBSERVACIONES"]));
+        }
+    });
+    PasoInforme([&] {
+        db::Recordset tit = gDataDeclaracion->ObtenerTitulares(ci_expediente);
+        if (tit.RecordCount() > 0) {
+            set("fldNombreTit", Mayus(tit["T_NOMBRE_TIT"]));
+            set("fldCIFTit", Mayus(tit["T_CIFNIF_TIT"]));
+            RellenarDireccion(*this, tit, QStringLiteral("_TIT"), QStringLiteral("fldTit"), true);
+            const double prov = Numero(tit["C_PROVINCIA_TIT"]);
+            set("fldMunicipioTit", NombreMunicipio(prov, Numero(tit["C_MUNICIPIO_TIT"])).toUpper());
+            set("fldProvinciaTit", NombreProvincia(prov).toUpper());
+            set("fldCPTit", CodigoPostal(tit["N_POSTAL_TIT"]));
+            set("fldTelefonoTit", Mayus(tit["T_TELEFONO_TIT"]));
+            set("fldFaxTit", Mayus(tit["T_FAX_TIT"]));
+            set("fldEmailTit", Texto(tit["E_MAIL_TIT"]));
+            const int naturaleza = int(Numero(tit["C_NATURALEZA"]));
+            for (int i = 1; i <= 5; ++i)
+                set(QStringLiteral("chkNaturaleza%1").arg(i), X(naturaleza == i));
+            set("fldCapital", Importe(tit["IE_CAPITAL_SOCIAL"]));
+            set("fldExtranjero", Texto(tit["P_EXTRANJERO"]));
+            set("fldProcedencia", Mayus(tit["T_PROCEDENCIA"]));
+        }
+    });
+    PasoInforme([&] {
+        db::Recordset reg = gDatos->LeerLista(QStringLiteral("SELECT C_SANITARIO, C_SECTOR FROM VORN_REGISTROS WHERE CI_REGISTRO = %1")
+                                                  .arg(QString::number(registro, 'f', 0)));
+        if (reg.RecordCount() > 0) {
+            set("fldRegSanitario", Mayus(reg["C_SANITARIO"]));
+            envasador_ = Numero(reg["C_SECTOR"]) == 10;
+        }
+    });
     auto fila = [](const QString& tabla, int32_t n) {
         return gDatos->LeerLista(QStringLiteral("SELECT * FROM %1 WHERE CI_EXPEDIENTE = %2").arg(tabla).arg(n));
     };
-    db::Recordset pot = fila(QStringLiteral("VORN_POTENCIAS"), ci_expediente);
-    if (pot.RecordCount() > 0)
-        for (const auto& [campo, columna] : {std::pair{"fldKwMotor", "KW_MOTOR"}, {"fldKwTermico", "KW_TERMICO"},
-                                             {"fldKvaTransformador", "KVA_TRANSFORMADOR"}, {"fldKwGenerador", "KW_GEN_ELECTRICO"},
-                                             {"fldM2Vapor", "M2_GEN_VAPOR"}, {"fldKwOtras", "KW_OTRAS"}})
-            set(QString::fromLatin1(campo), Importe(pot[QString::fromLatin1(columna)]));
-    db::Recordset con = fila(QStringLiteral("VORN_CONSUMOS_ANUALES"), ci_expediente);
-    if (con.RecordCount() > 0)
-        for (const auto& [campo, columna] :
-             {std::pair{"fldKwElectrica", "KW_ELECTRICA"}, {"fldTmFueloil", "TM_FUELOIL"}, {"fldTmGasoil", "TM_GASOIL"},
-              {"fldTmGasolina", "TM_GASOLINA"}, {"fldTmCarbon", "TM_CARBON"}, {"fldTmPropano", "TM_PROPANO"},
-              {"fldM3Natural", "M3_NATURAL"}, {"fldM3Ciudad", "M3_CIUDAD"}, {"fldTmOtros", "TM_OTROS"}})
-            set(QString::fromLatin1(campo), Importe(con[QString::fromLatin1(columna)]));
-    db::Recordset agua = fila(QStringLiteral("VORN_INSTALACIONES_AGUA"), ci_expediente);
-    if (agua.RecordCount() > 0) {
-        auto si = [&](const char* c) { return Numero(agua[QString::fromLatin1(c)]) != 0; };
-        const bool instalacion = si("L_INSTALACION");
-        set("chkAguaSi", X(instalacion));
-        set("chkAguaNo", X(!instalacion));
-        if (instalacion)
-            for (const auto& [campo, columna] : {std::pair{"chkPozo", "L_POZO"}, {"chkRio", "L_RIO"},
-                                                 {"chkEmbalse", "L_EMBALSE"}, {"chkRed", "L_RED"}})
-                set(QString::fromLatin1(campo), X(si(columna)));
-        set("fldConsumoAgua", Importe(agua["M3H_CONSUMO"]));
-        set("fldCapacidadDeposito", Importe(agua["M3_CAPACIDAD"]));
-        for (const auto& [n, marca, valor] : {std::tuple{"Previa", "L_PREVIA", "P_DEPURA_PREVIA"},
-                                              {"Desmineraliza", "L_DESMINERALIZACION", "LH_DESMINERALIZA"},
-                                              {"Recirculacion", "L_RECIRCULACION", "P_RECIRCULACION"}}) {
-            const QString nombre = QString::fromLatin1(n);
-            set("chk" + nombre + "Si", X(si(marca)));
-            set("chk" + nombre + "No", X(!si(marca)));
-            set("fld" + nombre, si(marca) ? Texto(agua[QString::fromLatin1(valor)]) : QString());
+    PasoInforme([&] {
+        db::Recordset pot = fila(QStringLiteral("VORN_POTENCIAS"), ci_expediente);
+        if (pot.RecordCount() > 0)
+            for (const auto& [campo, columna] : {std::pair{"fldKwMotor", "KW_MOTOR"}, {"fldKwTermico", "KW_TERMICO"},
+                                                 {"fldKvaTransformador", "KVA_TRANSFORMADOR"}, {"fldKwGenerador", "KW_GEN_ELECTRICO"},
+                                                 {"fldM2Vapor", "M2_GEN_VAPOR"}, {"fldKwOtras", "KW_OTRAS"}})
+                set(QString::fromLatin1(campo), Importe(pot[QString::fromLatin1(columna)]));
+    });
+    PasoInforme([&] {
+        db::Recordset con = fila(QStringLiteral("VORN_CONSUMOS_ANUALES"), ci_expediente);
+        if (con.RecordCount() > 0)
+            for (const auto& [campo, columna] :
+                 {std::pair{"fldKwElectrica", "KW_ELECTRICA"}, {"fldTmFueloil", "TM_FUELOIL"}, {"fldTmGasoil", "TM_GASOIL"},
+                  {"fldTmGasolina", "TM_GASOLINA"}, {"fldTmCarbon", "TM_CARBON"}, {"fldTmPropano", "TM_PROPANO"},
+                  {"fldM3Natural", "M3_NATURAL"}, {"fldM3Ciudad", "M3_CIUDAD"}, {"fldTmOtros", "TM_OTROS"}})
+                set(QString::fromLatin1(campo), Importe(con[QString::fromLatin1(columna)]));
+    });
+    PasoInforme([&] {
+        db::Recordset agua = fila(QStringLiteral("VORN_INSTALACIONES_AGUA"), ci_expediente);
+        if (agua.RecordCount() > 0) {
+            auto si = [&](const char* c) { return Numero(agua[QString::fromLatin1(c)]) != 0; };
+            const bool instalacion = si("L_INSTALACION");
+            set("chkAguaSi", X(instalacion));
+            set("chkAguaNo", X(!instalacion));
+            if (instalacion)
+                for (const auto& [campo, columna] : {std::pair{"chkPozo", "L_POZO"}, {"chkRio", "L_RIO"},
+                                                     {"chkEmbalse", "L_EMBALSE"}, {"chkRed", "L_RED"}})
+                    set(QString::fromLatin1(campo), X(si(columna)));
+            set("fldConsumoAgua", Importe(agua["M3H_CONSUMO"]));
+            set("fldCapacidadDeposito", Importe(agua["M3_CAPACIDAD"]));
+            for (const auto& [n, marca, valor] : {std::tuple{"Previa", "L_PREVIA", "P_DEPURA_PREVIA"},
+                                                  {"Desmineraliza", "L_DESMINERALIZACION", "LH_DESMINERALIZA"},
+                                                  {"Recirculacion", "L_RECIRCULACION", "P_RECIRCULACION"}}) {
+                const QString nombre = QString::fromLatin1(n);
+                set("chk" + nombre + "Si", X(si(marca)));
+                set("chk" + nombre + "No", X(!si(marca)));
+                set("fld" + nombre, si(marca) ? Texto(agua[QString::fromLatin1(valor)]) : QString());
+            }
         }
-    }
-    db::Recordset ver = fila(QStringLiteral("VORN_VERTIDOS_RESIDUALES"), ci_expediente);
-    bool algunDestino = false;
-    if (ver.RecordCount() > 0) {
-        const bool depura = Numero(ver["L_DEPURACION"]) != 0;
-        set("chkDepuracionSi", X(depura));
-        set("chkDepuracionNo", X(!depura));
-        for (const auto& [campo, columna] : {std::pair{"chkCauce", "L_CAUCE_PUBLICO"}, {"chkPozoNegro", "L_POZO_NEGRO"},
-                                             {"chkRedVertido", "L_RED"}, {"chkCampo", "L_CAMPO"},
-                                             {"chkFosa", "L_FOSA_SEPTICA"}, {"chkAcequia", "L_ACEQUIA"}}) {
-            const bool marcado = Numero(ver[QString::fromLatin1(columna)]) != 0;
-            algunDestino = algunDestino || marcado;
-            set(QString::fromLatin1(campo), X(marcado));
+    });
+    PasoInforme([&] {
+        db::Recordset ver = fila(QStringLiteral("VORN_VERTIDOS_RESIDUALES"), ci_expediente);
+        bool algunDestino = false;
+        if (ver.RecordCount() > 0) {
+            const bool depura = Numero(ver["L_DEPURACION"]) != 0;
+            set("chkDepuracionSi", X(depura));
+            set("chkDepuracionNo", X(!depura));
+            for (const auto& [campo, columna] : {std::pair{"chkCauce", "L_CAUCE_PUBLICO"}, {"chkPozoNegro", "L_POZO_NEGRO"},
+                                                 {"chkRedVertido", "L_RED"}, {"chkCampo", "L_CAMPO"},
+                                                 {"chkFosa", "L_FOSA_SEPTICA"}, {"chkAcequia", "L_ACEQUIA"}}) {
+                const bool marcado = Numero(ver[QString::fromLatin1(columna)]) != 0;
+                algunDestino = algunDestino || marcado;
+                set(QString::fromLatin1(campo), X(marcado));
+            }
         }
-    }
-    set("chkVertidosSi", X(algunDestino));
-    set("chkVertidosNo", X(!algunDestino));
-    if (!algunDestino) {
-        set("chkDepuracionSi", {});
-        set("chkDepuracionNo", {});
-    }
-    const bool balsas = fila(QStringLiteral("VORND_BALSAS_VERTIDOS"), ci_expediente).RecordCount() > 0;
-    set("chkBalsasSi", X(balsas));
-    set("chkBalsasNo", X(!balsas));
-
-    std::vector<QStringList> actividades;
-    for (db::Recordset a = gDataDeclaracion->ObtenerActividadesIndustria(ci_expediente); !a.isEOF(); a.MoveNext())
-        actividades.push_back({Mayus(a["Descripcion"]), Texto(a["Actividad"]), Importe(a["Cantidad"]),
-                               MayusDistinto(a["Medida"], "DESCONOCIDO")});
-    RellenarTablaFija(*this, "fldAct", kActividades, 13, actividades, QStringLiteral("actividades"));
+        set("chkVertidosSi", X(algunDestino));
+        set("chkVertidosNo", X(!algunDestino));
+        if (!algunDestino) {
+            set("chkDepuracionSi", {});
+            set("chkDepuracionNo", {});
+        }
+    });
+    PasoInforme([&] {
+        const bool balsas = fila(QStringLiteral("VORND_BALSAS_VERTIDOS"), ci_expediente).RecordCount() > 0;
+        set("chkBalsasSi", X(balsas));
+        set("chkBalsasNo", X(!balsas));
+    });
+    PasoInforme([&] {
+        std::vector<QStringList> actividades;
+        for (db::Recordset a = gDataDeclaracion->ObtenerActividadesIndustria(ci_expediente); !a.isEOF(); a.MoveNext())
+            actividades.push_back({Mayus(a["Descripcion"]), Texto(a["Actividad"]), Importe(a["Cantidad"]),
+                                   MayusDistinto(a["Medida"], "DESCONOCIDO")});
+        RellenarTablaFija(*this, "fldAct", kActividades, 13, actividades, QStringLiteral("actividades"));
+    });
 }
 
 void report756::RellenarInstalaciones() {

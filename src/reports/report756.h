@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
 
     int32_t ci_expediente = 0;
     QString dia, mes, agno, ciudad, provincia;
+    // Told 25, 50, 75 and 100 as the four filling steps end.
+    std::function<void(int)> progreso;
 
     static constexpr int kInstalacionesPorHoja = 8;
 

@@ -131,52 +131,62 @@ void report757::Rellenar() {
     set("fldDelegacion", provincia);
     RellenarFirma(*this, ciudad, dia, mes, agno, QStringLiteral("Fdo.:"), QString());
 
-    // Each part is read on its own: a missing row leaves its boxes empty and the rest is filled.
-    if (gDatos->LeerFila(QStringLiteral("VORN_SOLICITUDES"), QStringLiteral("CI_EXPEDIENTE = %1").arg(ci_expediente))) {
-        auto c = [](const char* col) { return gDatos->campo(QStringLiteral("VORN_SOLICITUDES"), QString::fromLatin1(col)); };
-        set("fldNombreRep", Mayus(c("T_NOMBRE_REP")));
-        set("fldCIFRep", Mayus(c("T_CIFNIF_REP")));
-        set("fldCargoRep", Mayus(c("T_CARGO_REP")));
-        RellenarFirma(*this, ciudad, dia, mes, agno, QStringLiteral("Fdo.:"), Mayus(c("T_NOMBRE_REP")));
-    }
-    db::Recordset ind = gDatos->LeerLista(QStringLiteral("SELECT * FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = %1").arg(ci_expediente));
-    if (ind.RecordCount() > 0) {
-        set("fldEjercicio", Mayus(ind["T_EJERCICIO"]));
-        set("fldNombre", Mayus(ind["T_NOMBRE"]));
-        set("fldCIF", Mayus(ind["T_CIFNIF"]));
-        const QString provKev = Entero(ind["C_PROV_KEV"]), numKev = Entero(ind["C_NUM_KEV"]);
-        set("fldKEV", provKev.isEmpty() || numKev.isEmpty()
-                          ? QString()
-                          : RellenarCeros(provKev, 2) + QStringLiteral("/") + RellenarCeros(numKev, 5));
-        const double provincia = Numero(ind["C_PROVINCIA_IND"]);
-        set("fldLocalidad", NombreMunicipio(provincia, Numero(ind["C_MUNICIPIO_IND"])).toUpper());
-        set("fldProvincia", NombreProvincia(provincia).toUpper());
-        set("fldCP", CodigoPostal(ind["N_POSTAL"]));
-        set("fldTelefono", Mayus(ind["T_TELEFONO"]));
-        set("fldFax", Mayus(ind["T_FAX"]));
-        set("fldEmail", Texto(ind["E_MAIL"]));
-        const double provinciaNot = Numero(ind["C_PROVINCIA_NOTIF"]);
-        set("fldLocalidadNot", NombreMunicipio(provinciaNot, Numero(ind["C_MUNICIPIO_NOTIF"])).toUpper());
-        set("fldProvinciaNot", NombreProvincia(provinciaNot).toUpper());
-        set("fldCPNot", CodigoPostal(ind["N_POSTAL_NOTIF"]));
-        set("fldTelefonoNot", Mayus(ind["T_TELEFONO_NOTIF"]));
-        set("fldFaxNot", Mayus(ind["T_FAX_NOTIF"]));
-        set("fldRotulo", Mayus(ind["T_ROTULO"]));
-        set("fldEstablecimientos", Miles(ind["N_ESTABLECIMIENTO"]));
-        RellenarDireccion(*this, ind, {}, QStringLiteral("fldInd"), true);
-        RellenarDireccion(*this, ind, QStringLiteral("_NOT"), QStringLiteral("fldNot"), true);
-        const QString envasadora = Entero(ind["NU_REGISTRO_ENV"]);
-        if (!envasadora.isEmpty()) {
-            envasadora_ = RellenarCeros(envasadora, 4);
-            // The letters of the packer's register number, as the annual form keeps them: no accents.
-            set("fldEnvasadora", QStringLiteral("Nº de Envasadora        ") + envasadora_ + QStringLiteral("  /  ") +
-                                     QuitarAcentos(NombreProvincia(provincia).left(2).toUpper()) +
-                                     QStringLiteral("   - RE"));
+    // Each part is read on its own: a missing row or a failing read leaves only its own boxes
+    // empty and the rest is filled.
+    PasoInforme([&] {
+        if (gDatos->LeerFila(QStringLiteral("VORN_SOLICITUDES"), QStringLiteral("CI_EXPEDIENTE = %1").arg(ci_expediente))) {
+            auto c = [](const char* col) { return gDatos->campo(QStringLiteral("VORN_SOLICITUDES"), QString::fromLatin1(col)); };
+            set("fldNombreRep", Mayus(c("T_NOMBRE_REP")));
+            set("fldCIFRep", Mayus(c("T_CIFNIF_REP")));
+            set("fldCargoRep", Mayus(c("T_CARGO_REP")));
+            RellenarFirma(*this, ciudad, dia, mes, agno, QStringLiteral("Fdo.:"), Mayus(c("T_NOMBRE_REP")));
         }
-    }
-    db::Recordset act = gDataDeclaracion->ObtenerActividadesIndustria(ci_expediente);
-    set("fldActividad", act.RecordCount() > 0 ? Mayus(act["Descripcion"]) : QString());
-
-    RellenarTablaFija(*this, "fldMat", kMaterias, kPlazas, materias(ci_expediente, 1), QStringLiteral("materias primas"));
-    RellenarTablaFija(*this, "fldProd", kProductos, kPlazas, materias(ci_expediente, 0), QStringLiteral("productos"));
+    });
+    PasoInforme([&] {
+        db::Recordset ind = gDatos->LeerLista(QStringLiteral("SELECT * FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = %1").arg(ci_expediente));
+        if (ind.RecordCount() > 0) {
+            set("fldEjercicio", Mayus(ind["T_EJERCICIO"]));
+            set("fldNombre", Mayus(ind["T_NOMBRE"]));
+            set("fldCIF", Mayus(ind["T_CIFNIF"]));
+            const QString provKev = Entero(ind["C_PROV_KEV"]), numKev = Entero(ind["C_NUM_KEV"]);
+            set("fldKEV", provKev.isEmpty() || numKev.isEmpty()
+                              ? QString()
+                              : RellenarCeros(provKev, 2) + QStringLiteral("/") + RellenarCeros(numKev, 5));
+            const double provincia = Numero(ind["C_PROVINCIA_IND"]);
+            set("fldLocalidad", NombreMunicipio(provincia, Numero(ind["C_MUNICIPIO_IND"])).toUpper());
+            set("fldProvincia", NombreProvincia(provincia).toUpper());
+            set("fldCP", CodigoPostal(ind["N_POSTAL"]));
+            set("fldTelefono", Mayus(ind["T_TELEFONO"]));
+            set("fldFax", Mayus(ind["T_FAX"]));
+            set("fldEmail", Texto(ind["E_MAIL"]));
+            const double provinciaNot = Numero(ind["C_PROVINCIA_NOTIF"]);
+            set("fldLocalidadNot", NombreMunicipio(provinciaNot, Numero(ind["C_MUNICIPIO_NOTIF"])).toUpper());
+            set("fldProvinciaNot", NombreProvincia(provinciaNot).toUpper());
+            set("fldCPNot", CodigoPostal(ind["N_POSTAL_NOTIF"]));
+            set("fldTelefonoNot", Mayus(ind["T_TELEFONO_NOTIF"]));
+            set("fldFaxNot", Mayus(ind["T_FAX_NOTIF"]));
+            set("fldRotulo", Mayus(ind["T_ROTULO"]));
+            set("fldEstablecimientos", Miles(ind["N_ESTABLECIMIENTO"]));
+            RellenarDireccion(*this, ind, {}, QStringLiteral("fldInd"), true);
+            RellenarDireccion(*this, ind, QStringLiteral("_NOT"), QStringLiteral("fldNot"), true);
+            const QString envasadora = Entero(ind["NU_REGISTRO_ENV"]);
+            if (!envasadora.isEmpty()) {
+                envasadora_ = RellenarCeros(envasadora, 4);
+                // The letters of the packer's register number, as the annual form keeps them: no accents.
+                set("fldEnvasadora", QStringLiteral("Nº de Envasadora        ") + envasadora_ + QStringLiteral("  /  ") +
+                                         QuitarAcentos(NombreProvincia(provincia).left(2).toUpper()) +
+                                         QStringLiteral("   - RE"));
+            }
+        }
+    });
+    PasoInforme([&] {
+        db::Recordset act = gDataDeclaracion->ObtenerActividadesIndustria(ci_expediente);
+        set("fldActividad", act.RecordCount() > 0 ? Mayus(act["Descripcion"]) : QString());
+    });
+    PasoInforme([&] {
+        RellenarTablaFija(*this, "fldMat", kMaterias, kPlazas, materias(ci_expediente, 1), QStringLiteral("materias primas"));
+    });
+    PasoInforme([&] {
+        RellenarTablaFija(*this, "fldProd", kProductos, kPlazas, materias(ci_expediente, 0), QStringLiteral("productos"));
+    });
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -69,13 +72,41 @@ TEST_F(CarpetaUsuarioTest, AFolderThatCannotBeMadeIsRefusedWithItsReason) {
     EXPECT_TRUE(error.startsWith("No se puede crear la carpeta de la aplicación")) << error.toStdString();
 }
 
+// As an ordinary user: a folder of one's own made read-only is refused, and accepted again once
+// writable (so the refusal is about the permission, not the folder). 0 when both hold.
+int ComprobarSoloLectura() {
+    QTemporaryDir propia(QStringLiteral("/tmp/vorn-carpeta-XXXXXX"));
+    if (!propia.isValid()) return 2;
+    QFile::setPermissions(propia.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool soloLectura = CarpetaEscribible(propia.path());
+    QFile::setPermissions(propia.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool escribible = CarpetaEscribible(propia.path());
+    return !soloLectura && escribible ? 0 : 1;
+}
+
 TEST_F(CarpetaUsuarioTest, AReadOnlyFolderIsNotWritable) {
     EXPECT_TRUE(CarpetaEscribible(instalacion.path()));
     EXPECT_FALSE(CarpetaEscribible(QDir(casa.path()).filePath("no-existe")));
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    QFile::setPermissions(instalacion.path(), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(CarpetaEscribible(instalacion.path()));
-    QFile::setPermissions(instalacion.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (geteuid() != 0) {
+        EXPECT_EQ(ComprobarSoloLectura(), 0);
+        return;
+    }
+    // Root writes into read-only folders: the check runs in a child that has become "nobody".
+    const passwd* nadie = getpwnam("nobody");
+    ASSERT_NE(nadie, nullptr) << "no user \"nobody\" to run the check as";
+    const uid_t uid = nadie->pw_uid;
+    const gid_t gid = nadie->pw_gid;
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0) _exit(3);
+        _exit(ComprobarSoloLectura());
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: the read-only folder passed or the writable one failed; "
+                                         "2: no folder could be made; 3: the user could not be changed";
 }
 
 } // namespace

@@ -80,26 +80,6 @@ TEST(ComandosMenu, KeysCompareExactlyAndUnknownKeysDoNothing) {
     ComandosMenu::Registrar("ID_DeclaraciónAnual", previaFichero);
 }
 
-TEST(ComandosMenu, PendingCommandTellsTheUserAndReportsWhatItWasAskedToDo) {
-    ui::ScopedFakeInteraction fake;
-    ComandosMenu::RegistrarPendiente("ID_Prueba", {"frmPrueba.Tipo = 2", "frmPrueba"});
-
-    EXPECT_TRUE(ComandosMenu::Ejecutar("ID_Prueba"));
-    EXPECT_EQ(fake->programMessages(), QStringList{"Esta opción todavía no está disponible."});
-
-    std::vector<PeticionPendiente> vistas;
-    const auto previo = ComandosMenu::EstablecerAvisoPendiente([&](const PeticionPendiente& p) { vistas.push_back(p); });
-    ComandosMenu::Ejecutar("ID_Prueba");
-    ComandosMenu::EstablecerAvisoPendiente(previo);
-    ASSERT_EQ(vistas.size(), 1u);
-    EXPECT_EQ(vistas[0].clave, "ID_Prueba");
-    EXPECT_EQ(vistas[0].pasos, (QStringList{"frmPrueba.Tipo = 2", "frmPrueba"}));
-    EXPECT_EQ(fake->programMessages().size(), 1) << "the replaced notice showed nothing";
-
-    ComandosMenu::Registrar("ID_Prueba", {});
-    EXPECT_FALSE(ComandosMenu::Existe("ID_Prueba"));
-}
-
 TEST(InstalarGanchosDatos, DataLayerTalksThroughTheProgramWindows) {
     const GanchosDatos previos = cClaseDatosDAO::ganchosPorDefecto();
     ui::ScopedFakeInteraction fake;

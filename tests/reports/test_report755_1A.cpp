@@ -117,6 +117,13 @@ TEST_F(Report755_1ATest, AMissingCommunicationPrintsAnEmptyFormAndAFailingListIs
     EXPECT_EQ(uno(d, "fldNombre"), "");
     EXPECT_TRUE(todos(d, "fldMatD_MATERIA").isEmpty());
     EXPECT_TRUE(mensajes().isEmpty());
+    // Communication 0 is none: its second section must not list every stored communication.
+    cx->executeScript("INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_NOMBRE, NU_TECNICO) VALUES (6, 'Otra', '4')");
+    d = imprimir(0);
+    EXPECT_EQ(uno(d, "fldNombre"), "");
+    EXPECT_TRUE(todos(d, "fldConFecha").isEmpty()) << todos(d, "fldConFecha").join("|").toStdString();
+    EXPECT_TRUE(todos(d, "fldTecnicos").isEmpty());
+    EXPECT_TRUE(mensajes().isEmpty());
 
     cx->executeScript("DROP TABLE VORND_MAT_PROD_COMUNICADO");
     d = imprimir();

@@ -65,7 +65,7 @@ TEST_F(Report756Test, FiveSheetsWithTheFieldsAClerkChecksFirst) {
         EXPECT_EQ(d.pages[std::size_t(h - 1)].text(QStringLiteral("lblCodigo%1").arg(h)), "000756/1");
     }
     const std::vector<std::pair<const char*, QString>> esperados = {
-        {"fldTiposProyecto", "ADEC. REGISTRAL, INSTALACIÓN"},
+        {"fldTiposProyecto", "Adec. Registral, Instalación"},
         {"fldNumRegistro", "17/00045"},
         {"fldRegSanitario", "RS-4455"},
         {"fldNombreTit", "GRUPO RIBERA S.A."},
@@ -109,6 +109,30 @@ TEST_F(Report756Test, FiveSheetsWithTheFieldsAClerkChecksFirst) {
     EXPECT_TRUE(d.printingAllowed);
     EXPECT_EQ(hoja(d, "imgBorrador1"), 0);
     guardar(d, "756");
+}
+
+TEST_F(Report756Test, AFailingReadIsReportedAndEmptiesOnlyItsOwnBoxes) {
+    const QStringList campos = {"fldNombre", "fldNombreTit", "fldActActividad1", "fldDepClase1", "fldFirma"};
+    const struct {
+        const char* tabla;
+        const char* vacio;
+    } casos[] = {
+        {"VORN_ACTIVIDADES_INDUSTRIA", "fldActActividad1"},
+        {"VORN_CAMARAS_SILO", "fldDepClase1"},
+        {"VORN_TITULARES", "fldNombreTit"}, // last: the program keeps a table's columns once read
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        cx->executeScript(QStringLiteral("ALTER TABLE %1 RENAME TO aparte").arg(tabla));
+        fake->clearRecords();
+        const report::Document d = imprimir();
+        cx->executeScript(QStringLiteral("ALTER TABLE aparte RENAME TO %1").arg(tabla));
+        ASSERT_EQ(mensajes().size(), 1) << mensajes().join("\n").toStdString();
+        EXPECT_TRUE(mensajes()[0].startsWith("Error: ")) << mensajes()[0].toStdString();
+        for (const QString& campo : campos)
+            EXPECT_EQ(uno(d, campo).isEmpty(), campo == QLatin1String(c.vacio)) << campo.toStdString();
+    }
 }
 
 TEST_F(Report756Test, WithoutAnOfficeItIsADraftThatCannotBePrinted) {

@@ -129,6 +129,30 @@ TEST_F(Report757Test, MoreMaterialsThanPlacesPrintTheFirstInOrderAndSaySoInstead
     }
 }
 
+TEST_F(Report757Test, AFailingReadIsReportedAndEmptiesOnlyItsOwnBoxes) {
+    const QStringList campos = {"fldNombreRep", "fldNombre", "fldActividad", "fldMatMateria1", "fldProdProducto1"};
+    const struct {
+        const char* tabla;
+        const char* vacio;
+    } casos[] = {
+        {"VORN_SOLICITUDES", "fldNombreRep"},
+        {"VORN_INDUSTRIAS", "fldNombre"},
+        {"VORN_ACTIVIDADES_INDUSTRIA", "fldActividad"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        cx->executeScript(QStringLiteral("ALTER TABLE %1 RENAME TO aparte").arg(tabla));
+        fake->clearRecords();
+        const report::Document d = imprimir();
+        cx->executeScript(QStringLiteral("ALTER TABLE aparte RENAME TO %1").arg(tabla));
+        ASSERT_EQ(mensajes().size(), 1) << mensajes().join("\n").toStdString();
+        EXPECT_TRUE(mensajes()[0].startsWith("Error: ")) << mensajes()[0].toStdString();
+        for (const QString& campo : campos)
+            EXPECT_EQ(uno(d, campo).isEmpty(), campo == QLatin1String(c.vacio)) << campo.toStdString();
+    }
+}
+
 TEST_F(Report757Test, MissingRowsLeaveTheirBoxesEmpty) {
     cx->executeScript("DELETE FROM VORN_SOLICITUDES");
     const report::Document d = imprimir();

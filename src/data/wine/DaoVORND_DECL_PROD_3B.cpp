@@ -168,18 +168,18 @@ QString DaoVORND_DECL_PROD_3B::FiltroExcluidos(const std::vector<int32_t>& ID_SE
 
 db::Recordset DaoVORND_DECL_PROD_3B::LeerListaPrincipal(int32_t campana, bool descripciones, int estado,
                                                         const QString& filtro, const QString& nif) {
-    // The link states look at the declaration through the joins, so they need them even when
-    // no description is asked for.
-    const bool juntas = descripciones || estado == NoUsados || estado == Usados;
     QString sql = QStringLiteral("SELECT ") +
                   (descripciones ? kColumnasDescripcion : QStringLiteral("VORND_DECL_PROD_3B.*")) +
-                  (juntas ? kJuntaDescripcion : QStringLiteral(" FROM VORND_DECL_PROD_3B"));
+                  (descripciones ? kJuntaDescripcion : QStringLiteral(" FROM VORND_DECL_PROD_3B"));
+    // Used means named by an Anexo III line, as LeerVinculo decides for deleting and printing, so
+    // the list never offers a receipt that cannot be deleted or that another line already holds.
+    const QString nombrado = QStringLiteral(
+        "EXISTS (SELECT 1 FROM VORND_DECL_PROD_3A_DETALLE AS LINEA WHERE LINEA.ID_SECREFERENCIA = "
+        "VORND_DECL_PROD_3B.ID_SECREFERENCIA) ");
     if (estado == NoUsados)
-        sql += QStringLiteral(" WHERE VORND_DECL_PRODUCCION.ID_SECPRODUCCION  IS  NULL AND "
-                              "VORND_DECL_PRODUCCION.TX_CIFNIF IS NULL ");
+        sql += QStringLiteral(" WHERE NOT ") + nombrado;
     else if (estado == Usados)
-        sql += QStringLiteral(" WHERE VORND_DECL_PRODUCCION.ID_SECPRODUCCION   IS NOT  NULL AND "
-                              "VORND_DECL_PRODUCCION.TX_CIFNIF  IS NOT NULL ");
+        sql += QStringLiteral(" WHERE ") + nombrado;
     else
         sql += QStringLiteral(" WHERE 1 = 1 ");
     if (descripciones && campana > 0)

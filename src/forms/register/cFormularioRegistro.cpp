@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QColor cFormularioRegistro::kColorObligatorio(255, 192, 192);
 const QColor cFormularioRegistro::kColorDeshabilitado(255, 255, 192);
 
@@ -347,10 +349,12 @@ void cFormularioRegistro::VigilarCambios(QWidget* raiz) {
     for (QWidget* w : raiz->findChildren<QWidget*>()) VigilarCambiosControl(w);
 }
 
-QString cFormularioRegistro::TextoErrorGuardar(const ErrorPrograma& e) {
-    return QStringLiteral("Descripción: ") + e.descripcion + QLatin1Char('\n') + QStringLiteral("Dll del error: 0") +
-           QLatin1Char('\n') + QStringLiteral("Destino: ") + e.origen + QLatin1Char('\n') +
-           QStringLiteral("Número del error: ") + QString::number(e.numero);
+QString cFormularioRegistro::TextoErrorGuardar(const ErrorPrograma& e) const {
+    QStringList lineas{QStringLiteral("Descripción: ") + e.descripcion, QStringLiteral("Dll del error: 0"),
+                       QStringLiteral("Destino: ") + e.origen,
+                       QStringLiteral("Número del error: ") + QString::number(e.numero)};
+    if (errorNumeroPrimero_) std::reverse(lineas.begin(), lineas.end());
+    return lineas.join(QLatin1Char('\n'));
 }
 
 bool cFormularioRegistro::GuardarEnTransaccion(const std::function<void()>& pasos) {
@@ -371,15 +375,26 @@ bool cFormularioRegistro::GuardarEnTransaccion(const std::function<void()>& paso
 }
 
 void cFormularioRegistro::Proteger(const QString& rutina, const std::function<void()>& cuerpo) {
+    QString descripcion;
+    bool registrado = false;
     try {
         cuerpo();
+        return;
     } catch (const ErrorPrograma& e) {
-        RegistrarError(objectName(), rutina, e.descripcion);
-        MostrarMensaje(e.descripcion);
+        descripcion = e.descripcion;
+        // A routine that wraps its own failure has recorded it under its name already.
+        registrado = gRegistroError.rutina == e.origen && gRegistroError.descripcion == e.descripcion;
     } catch (const std::exception& e) {
-        RegistrarError(objectName(), rutina, QString::fromUtf8(e.what()));
-        MostrarMensaje(QString::fromUtf8(e.what()));
+        descripcion = QString::fromUtf8(e.what());
     }
+    const EnvolturaError envoltura = Envoltura(rutina);
+    if (!envoltura.texto.isEmpty()) {
+        descripcion = envoltura.texto + envoltura.rutina + QLatin1Char('\n') + descripcion;
+        RegistrarError(objectName(), envoltura.rutina, descripcion);
+    } else if (!registrado) {
+        RegistrarError(objectName(), rutina, descripcion);
+    }
+    MostrarMensaje(descripcion);
 }
 
 void cFormularioRegistro::CompletarAlSalir(QLineEdit* campo, std::function<QString(const QString&)> completar) {

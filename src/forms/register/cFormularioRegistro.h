@@ -175,11 +175,21 @@ protected:
     // Runs `pasos` inside one transaction of the application database: a failing step rolls
     // every step back and shows the error box. True when committed.
     bool GuardarEnTransaccion(const std::function<void()>& pasos);
-    // The box a failed save shows.
-    static QString TextoErrorGuardar(const ErrorPrograma& e);
+    // The box a failed save shows: description first, or, on the forms that set
+    // setErrorGuardarNumeroPrimero, the number first and the description last.
+    QString TextoErrorGuardar(const ErrorPrograma& e) const;
+    void setErrorGuardarNumeroPrimero(bool primero) { errorNumeroPrimero_ = primero; }
 
-    // Runs a handler; any error is recorded and shown instead of leaving the slot.
+    // Runs a handler; any error is recorded and shown instead of leaving the slot, wrapped in the
+    // handler's text when Envoltura gives one.
     void Proteger(const QString& rutina, const std::function<void()>& cuerpo);
+    // The text a handler's failure is wrapped in ("... Procedimento: "), and the routine name it
+    // is reported under; none by default.
+    struct EnvolturaError {
+        QString texto;
+        QString rutina;
+    };
+    virtual EnvolturaError Envoltura(const QString& /*rutina*/) const { return {}; }
 
     // Left-pads the field with zeros when the user leaves it, as `completar` decides.
     void CompletarAlSalir(QLineEdit* campo, std::function<QString(const QString&)> completar);
@@ -198,6 +208,7 @@ private:
     int pestanaActual_ = 0;
     bool cambiandoPestana_ = false;
     bool cargando_ = false;
+    bool errorNumeroPrimero_ = false;
     // Set while a close already confirmed runs through QDialog's own close and reject.
     bool cierreConfirmado_ = false;
     QPointer<ui::ListGrid> lista_;

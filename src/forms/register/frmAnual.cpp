@@ -28,6 +28,7 @@ frmAnual::frmAnual(QWidget* parent) : cFormularioRegistro(parent), ui_(new Ui::f
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     RegistrarLlamador(QStringLiteral("Anual"));
+    setErrorGuardarNumeroPrimero(true);
     RegistrarFormulario(this);
     CrearHerramientas(qobject_cast<QVBoxLayout*>(layout()), HerramientasEntrada());
     PrepararListaEntradas(ui_->GridEX1, {.numero = QStringLiteral("CI_EXPEDIENTE"), .cif = QStringLiteral("T_CIFNIF"),

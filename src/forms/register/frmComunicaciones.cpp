@@ -46,6 +46,7 @@ frmComunicaciones::frmComunicaciones(QWidget* parent) : cFormularioRegistro(pare
     setWindowTitle(QStringLiteral("Comunicaciones"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     RegistrarLlamador(QStringLiteral("Comunicacion"));
+    setErrorGuardarNumeroPrimero(true);
     resize(900, 640);
 
     auto* principal = new QVBoxLayout(this);

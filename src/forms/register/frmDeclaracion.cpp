@@ -4,6 +4,7 @@
 #include "app/frmVistaPrevia.h"
 #include "common/FuncionesFormularios.h"
 #include "common/MostrarMensaje.h"
+#include "common/RegistroError.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
 #include "data/cDataDeclaracion.h"
@@ -194,6 +195,7 @@ void frmDeclaracion::cargarDatosDeclaracion(double n, bool completo) {
         CargarVertidos(n, registro);
         CargarRejillas(n, SectorDeExpediente(completo ? n : solicitud_) == 10);
     } catch (const ErrorPrograma& e) {
+        RegistrarError(objectName(), QStringLiteral("cargarDatosDeclaracion"), e.descripcion);
         throw ErrorPrograma(e.numero, QStringLiteral("cargarDatosDeclaracion"), e.descripcion);
     }
     refrescaTotales();
@@ -219,6 +221,10 @@ bool frmDeclaracion::ValidarDeclaracion() {
                                                   "asociados ¿Desea continuar?"),
                                    kTesmora, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         return false;
+    // Save may be pressed with the cursor still in a percentage box, before its own check ran.
+    for (const auto& [campo, mensaje] : {std::pair{fpText24, kPorcentajeCapital}, std::pair{fpText45, kPorcentajeDepuracion},
+                                         std::pair{fpText47, kPorcentajeRecirculacion}})
+        if (PorcentajeExcedido(campo)) return RechazarCampo(campo, QString::fromUtf8(mensaje));
     if (!ValidarTitular() || !ValidarIndustria()) return false;
     if (consumo_[0]->text().isEmpty())
         return RechazarCampo(consumo_[0],
@@ -401,10 +407,11 @@ void frmDeclaracion::ID_Imprimir() {
 
 void frmDeclaracion::ImprimirDeclaracion() {
     // The printed form reads the declaration on screen from the database and fills its sheets
-    // itself; the bar shows the start and the end of that work.
+    // itself; the bar follows its four steps.
     progreso1->setValue(1);
     auto informe = std::make_shared<report756>();
     informe->ci_expediente = static_cast<int32_t>(ci_expediente);
+    informe->progreso = [this](int valor) { progreso1->setValue(valor); };
     MostrarFormularioRegistro(informe, *this, QStringLiteral("Declaración de una inscripción en el Tesmora de Valdorien"),
                               this, [this] { progreso1->setValue(100); });
 }

@@ -17,6 +17,15 @@
 
 namespace declaracion {
 
+// The three percentage boxes take up to 100; each is checked on leaving it and again on saving.
+inline constexpr const char* kPorcentajeCapital = "El porcentaje de capital tiene que ser menor a 100";
+inline constexpr const char* kPorcentajeDepuracion = "El porcentaje de depuración previa tiene que ser menor a 100";
+inline constexpr const char* kPorcentajeRecirculacion = "El porcentaje de recirculación tiene que ser menor a 100";
+inline bool PorcentajeExcedido(const ui::FormattedLineEdit* campo) {
+    const std::optional<double> p = ui::FormattedLineEdit::number(campo->format(), campo->text());
+    return p && *p > 100;
+}
+
 inline QLineEdit* Linea(QWidget* padre, const QString& nombre, int largo) {
     auto* l = new QLineEdit(padre);
     l->setObjectName(nombre);

@@ -132,9 +132,8 @@ QWidget* frmDeclaracion::CrearPestanaTitular() {
     CompletarAlSalir(fpText13, [](const QString& t) { return !t.isEmpty() && t.at(0).isDigit() ? RellenarCeros(t, 9) : t; });
     CompletarAlSalir(fpText15, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
     connect(fpText24, &QLineEdit::editingFinished, this, [this] {
-        const std::optional<double> p = ui::FormattedLineEdit::number(fpText24->format(), fpText24->text());
-        if (p && *p > 100) {
-            MostrarMensaje(QStringLiteral("El porcentaje de capital tiene que ser menor a 100"));
+        if (PorcentajeExcedido(fpText24)) {
+            MostrarMensaje(QString::fromUtf8(kPorcentajeCapital));
             fpText24->setFocus();
         }
     });

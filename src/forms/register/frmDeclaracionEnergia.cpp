@@ -126,15 +126,14 @@ QWidget* frmDeclaracion::CrearPestanaEnergia() {
         connect(o, &QRadioButton::toggled, this, [this] { ActualizarAgua(); });
     auto porcentaje = [this](ui::FormattedLineEdit* campo, const char* mensaje) {
         connect(campo, &QLineEdit::editingFinished, this, [campo, mensaje] {
-            const std::optional<double> p = ui::FormattedLineEdit::number(campo->format(), campo->text());
-            if (p && *p > 100) {
+            if (PorcentajeExcedido(campo)) {
                 MostrarMensaje(QString::fromUtf8(mensaje));
                 campo->setFocus();
             }
         });
     };
-    porcentaje(fpText45, "El porcentaje de depuración previa tiene que ser menor a 100");
-    porcentaje(fpText47, "El porcentaje de recirculación tiene que ser menor a 100");
+    porcentaje(fpText45, kPorcentajeDepuracion);
+    porcentaje(fpText47, kPorcentajeRecirculacion);
     return pagina;
 }
 

@@ -115,8 +115,7 @@ cDomicilioVino::cDomicilioVino(QWidget* parent) : QWidget(parent) {
             CargarMunicipios();
         } catch (const ErrorPrograma& e) {
             const QString rutina = QStringLiteral("CD_PROVINCIA_Validate");
-            const QString texto =
-                QStringLiteral("Error en la carga de municipios. Procedimento: ") + rutina + QLatin1Char('\n') + e.descripcion;
+            const QString texto = textoErrorProvincia + rutina + QLatin1Char('\n') + e.descripcion;
             RegistrarError(window()->objectName(), rutina, texto);
             MostrarMensaje(texto);
         }
@@ -160,7 +159,15 @@ int32_t cDomicilioVino::Provincia() const {
 
 void cDomicilioVino::Mostrar(const DatosDomicilio& d) {
     vinoCampos::SeleccionarDato(CD_PROVINCIA, d.provincia);
-    CargarMunicipios();
+    try {
+        CargarMunicipios();
+    } catch (const ErrorPrograma& e) {
+        const QString rutina = QStringLiteral("cargaDatosMunicipio");
+        const QString texto = QStringLiteral("Error en la carga de municipios. Procedimento: ") + rutina +
+                              QLatin1Char('\n') + e.descripcion;
+        RegistrarError(window()->objectName(), rutina, texto);
+        throw ErrorPrograma(e.numero, rutina, texto);
+    }
     CD_MUNICIPIO->setCurrentIndex(CD_MUNICIPIO->findData(d.municipio));
     NU_POSTAL->setText(d.postal == 0 ? QString() : RellenarCeros(QString::number(d.postal), 5));
     vinoCampos::SeleccionarDato(cboTipoVia, d.tvia.trimmed().isEmpty() ? QVariant(QString()) : QVariant(d.tvia.trimmed()));

@@ -61,6 +61,10 @@ public:
     // Each street box takes as many characters as its column of `tabla` keeps.
     void LimitarAColumnas(const QString& tabla);
 
+    // The text a failure to load the municipalities of a chosen province is wrapped in; the
+    // wineries form words it without "de".
+    QString textoErrorProvincia = QStringLiteral("Error en la carga de municipios. Procedimento: ");
+
     // The grid the fields sit in, so a form can put its own fields beside them.
     QGridLayout* Rejilla() const { return rejilla_; }
 

@@ -18,6 +18,36 @@ namespace {
 
 const QString kTesmora = QStringLiteral("Tesmora");
 
+// The text each wine form wraps a failing handler in, and the routine it is reported under.
+// The frame's tools all report as the toolbar's one handler.
+struct FilaEnvoltura {
+    const char* formularios; // the forms whose handler it is, separated by blanks
+    const char* manejador;
+    const char* texto;
+    const char* rutina;
+};
+constexpr FilaEnvoltura kEnvolturas[] = {
+    {"frmPropietario frmBodega frmDeclaracionProduccion frmDeclaracionExistencias frmJustificantes", "Form_Load",
+     "Error en la carga del formulario. Procedimento: ", "Form_load"},
+    {"frmBodega frmDeclaracionProduccion frmDeclaracionExistencias", "GridEX1_RowColChange",
+     "Error al actualizar registros. Procedimento: ", "GridEX1_Click"},
+    {"frmBodega frmDeclaracionProduccion frmDeclaracionExistencias", "Form_QueryUnload",
+     "Error al actualizar registros. Procedimento: ", "Form_QueryUnload"},
+    {"frmBodega frmDeclaracionProduccion frmDeclaracionExistencias", "SSActiveToolBars1_ToolClick",
+     "Error en las funciones del toolbar. Procedimento: ", "SSActiveToolBars1_ToolClick"},
+    {"frmDeclaracionProduccion frmDeclaracionExistencias", "vsIndexTab1_Switch",
+     "Error en la selección de pestaña. Procedimento: ", "vsIndexTab1_Switch"},
+    {"frmDeclaracionProduccion", "grdProdMaestroIIIA_DblClick", "Error al mostrar detalle 3A. Procedimento: ",
+     "grdProdMaestroIIIA_DblClick"},
+    {"frmDeclaracionProduccion", "grdProdCuadroE_DblClick", "Error al mostrar detalle cuadro E. Procedimento: ",
+     "grdProdCuadroE_DblClick"},
+    {"frmDeclaracionProduccion", "grdProdCuadroEOtrosProd_DblClick", "Error al mostrar detalle cuadro E. Procedimento: ",
+     "grdProdCuadroEOtrosProd_DblClick"},
+    {"frmDeclaracionProduccion", "btnBorrarProd_Click", "Error al borrar fila detalle 3A. Procedimento: ",
+     "btnBorrarProd_Click"},
+    {"frmJustificantes", "Guardar", "Error al guardar registros. Procedimento: ", "guardarDatos"},
+};
+
 } // namespace
 
 cFormularioVino::cFormularioVino(const QString& nombre, QWidget* parent) : cFormularioRegistro(parent) {
@@ -272,6 +302,16 @@ void cFormularioVino::reject() {
         if (!salir) return;
     }
     QDialog::reject();
+}
+
+cFormularioRegistro::EnvolturaError cFormularioVino::Envoltura(const QString& rutina) const {
+    const QString manejador =
+        rutina.startsWith(QLatin1String("ID_")) ? QStringLiteral("SSActiveToolBars1_ToolClick") : rutina;
+    for (const FilaEnvoltura& f : kEnvolturas)
+        if (manejador == QLatin1String(f.manejador) &&
+            QString::fromLatin1(f.formularios).split(QLatin1Char(' ')).contains(objectName()))
+            return {QString::fromUtf8(f.texto), QString::fromLatin1(f.rutina)};
+    return {};
 }
 
 void cFormularioVino::Relanzar(const QString& texto, const QString& rutina, const ErrorPrograma& e) const {

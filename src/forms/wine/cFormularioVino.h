@@ -110,6 +110,7 @@ protected:
 
     QTabWidget* Pestanas() const { return vsIndexTab1_; }
 
+    EnvolturaError Envoltura(const QString& rutina) const override;
     void Comando(const QString& clave) override;
     bool AlVolverALista() override;
     void AlSalirDeLista() override;

@@ -75,6 +75,7 @@ frmBodega::frmBodega(QWidget* parent) : cFormularioVino(QStringLiteral("frmBodeg
     capaDatos->addLayout(propios);
 
     domicilio = new cDomicilioVino(fraDatos_);
+    domicilio->textoErrorProvincia = QStringLiteral("Error en la carga municipios. Procedimento: ");
     CD_PROVINCIA_KEV = new QLineEdit(domicilio);
     CD_PROVINCIA_KEV->setObjectName(QStringLiteral("CD_PROVINCIA_KEV"));
     CD_PROVINCIA_KEV->setReadOnly(true);
@@ -241,17 +242,21 @@ void frmBodega::ID_Borrar() {
     Envolver(QStringLiteral("Error en la carga del formulario. Procedimento: "), QStringLiteral("ID_Borrar"), [&] {
         if (!Preguntar(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"))) return;
         const QString inicio = QStringLiteral("La Bodega con Matrícula (K.E.V.)  ") + kev;
-        if (oDataBodegas->GetNumDeclaracionesExistenciasAsoc(codigo) > 0) {
-            MostrarMensaje(inicio +
-                           QStringLiteral(" no se puede eliminar al estar vinculada a Declaraciones de Existencias."));
-            return;
+        QString fallo;
+        {
+            // Checked and deleted together, so no declaration can name it in between; the
+            // message waits until the transaction is over.
+            cClaseDatosDAO::Transaccion t(*gDatos);
+            if (oDataBodegas->GetNumDeclaracionesExistenciasAsoc(codigo) > 0) {
+                fallo = inicio + QStringLiteral(" no se puede eliminar al estar vinculada a Declaraciones de Existencias.");
+            } else if (oDataBodegas->GetNumDeclaracionesProdAsoc(codigo) > 0) {
+                fallo = inicio + QStringLiteral(" no se puede eliminar al estar vinculada a Declaraciones de Producción.");
+            } else {
+                oDataBodegas->Borrar(codigo);
+                t.commit();
+            }
         }
-        if (oDataBodegas->GetNumDeclaracionesProdAsoc(codigo) > 0) {
-            MostrarMensaje(inicio +
-                           QStringLiteral(" no se puede eliminar al estar vinculada a Declaraciones de Producción."));
-            return;
-        }
-        oDataBodegas->Borrar(codigo);
+        if (!fallo.isEmpty()) MostrarMensaje(fallo);
     });
 }
 

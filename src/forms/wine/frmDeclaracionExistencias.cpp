@@ -203,7 +203,8 @@ db::Recordset frmDeclaracionExistencias::LeerLista() {
     db::Recordset r;
     Envolver(QStringLiteral("Error en la carga de Declaraciones. Procedimento: "),
              QStringLiteral("cargaJgrDeclaraciones"),
-             [&] { r = oDataDeclaracion->LeerListaPrincipal(bFiltrar ? nFiltroNuCamp : -1, true, QString()); });
+             [&] { r = oDataDeclaracion->LeerListaPrincipal(bFiltrar && nFiltroNuCamp != 0 ? nFiltroNuCamp : -1, true,
+                                                                 QString()); });
     return r;
 }
 
@@ -334,16 +335,16 @@ void frmDeclaracionExistencias::cargaProductosAsocCampana() {
         HabilitarSeleccion(true);
         return;
     }
-    const int32_t campana = NumeroPositivo(agno);
-    if (campana <= 0) {
-        MostrarMensaje(QStringLiteral("El valor intrucido no es válido. Debe introducir año de campaña."));
-        cboNU_CAMP->setFocus();
-        return;
-    }
     if (!Preguntar(QStringLiteral(" Se va a proceder a cargar los productos correspondientes a la campaña ") + agno +
                    QStringLiteral(" ¿Desea continuar?"))) {
         cboNU_CAMP->setFocus();
         HabilitarSeleccion(false);
+        return;
+    }
+    const int32_t campana = NumeroPositivo(agno);
+    if (campana <= 0) {
+        MostrarMensaje(QStringLiteral("El valor intrucido no es válido. Debe introducir año de campaña."));
+        cboNU_CAMP->setFocus();
         return;
     }
     db::Recordset r;

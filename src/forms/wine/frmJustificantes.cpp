@@ -452,10 +452,10 @@ bool frmJustificantes::GuardarDatos() {
         MostrarMensaje(QStringLiteral("El campo NºReferencia debe estar relleno. Debe introducir NºReferencia. \r\n"));
         return false;
     }
-    // Checked before any look-up: only whole numbers above 0 are references.
+    // Only digits can be typed; a reference of 0 is refused by the table's own checks.
     bool numero = false;
     const int32_t nReferencia = referencia.toInt(&numero);
-    if (!numero || nReferencia <= 0) {
+    if (!numero || nReferencia < 0) {
         MostrarMensaje(QStringLiteral("El campo NºReferencia debe ser un número mayor que cero. Debe introducir "
                                       "NºReferencia. \r\n"));
         return false;

@@ -4,6 +4,7 @@
 #include "common/LimiteColumna.h"
 #include "common/MostrarMensaje.h"
 #include "common/RegistroError.h"
+#include "data/cClaseDatosDAO.h"
 #include "data/wine/DaoVORND_DECL_EXISTENCIAS.h"
 #include "data/wine/DaoVORND_DECL_PRODUCCION.h"
 #include "data/wine/DaoVORND_DECL_PROD_3B.h"
@@ -399,7 +400,18 @@ bool frmPropietario::borrarPropietario(const QString& nif) {
                                       "proveedor. ¿Seguro que desea borrarlos?"),
                        true))
             return;
-        hecho = oDataPropietarios->Borrar(nif);
+        // The links are looked at again with the delete, in one transaction: another copy of the
+        // program may have named the owner while the questions were open.
+        QString vinculo;
+        {
+            cClaseDatosDAO::Transaccion t(*gDatos);
+            vinculo = ComprobarVinculacionesTerceros(nif);
+            if (vinculo.isEmpty()) {
+                hecho = oDataPropietarios->Borrar(nif);
+                if (hecho) t.commit();
+            }
+        }
+        if (!vinculo.isEmpty()) MostrarMensaje(vinculo);
     });
     return hecho;
 }

@@ -249,4 +249,8 @@ void Proteger(const std::function<void()>& f) {
     }
 }
 
+void ProtegerSubinformeVino(report::Report& subinforme) {
+    subinforme.onError([](const std::exception& e) { AvisarErrorVino(e); });
+}
+
 } // namespace impreso::vino

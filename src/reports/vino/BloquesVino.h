@@ -100,5 +100,7 @@ template <class Fila> struct FilasInforme {
 void AvisarErrorVino(const std::exception& e);
 // Runs a handler of a report, reporting its failure that way.
 void Proteger(const std::function<void()>& f);
+// A sub-report that reports its own failures that way and ends, leaving its parent to go on.
+void ProtegerSubinformeVino(report::Report& subinforme);
 
 } // namespace impreso::vino

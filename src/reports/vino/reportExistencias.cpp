@@ -27,7 +27,7 @@ const char* const kImportes[] = {"fldTOTAL", "fldNU_HLTINTO", "fldNU_HLROSADO", 
 } // namespace
 
 subreportProdExist::subreportProdExist() {
-    ProtegerSubinforme(*this);
+    ProtegerSubinformeVino(*this);
     const std::vector<ColumnaVino> columnas = {{QStringLiteral("PRODUCTO"), 62}, {QStringLiteral("TOTAL"), 22},
                                                {QStringLiteral("TINTO"), 22},    {QStringLiteral("ROSADO"), 22},
                                                {QStringLiteral("BLANCO"), 22},   {QStringLiteral("OBSERVACIONES"), 40}};

@@ -46,7 +46,7 @@ struct FilaCuadroE {
 } // namespace
 
 subreportResumen3AProd::subreportResumen3AProd() {
-    ProtegerSubinforme(*this);
+    ProtegerSubinformeVino(*this);
     const std::vector<double> anchos = {100, 30, 30, 30};
     report::Section& cab = reportHeader();
     cab.setHeight(7);
@@ -76,7 +76,7 @@ subreportResumen3AProd::subreportResumen3AProd() {
 }
 
 subreportProdProd::subreportProdProd() {
-    ProtegerSubinforme(*this);
+    ProtegerSubinformeVino(*this);
     const std::vector<double> anchos = {54, 17, 17, 17, 17, 17, 17, 17, 17};
     report::Section& cab = reportHeader();
     cab.setHeight(11);

@@ -82,7 +82,7 @@ std::array<double, 4> Sumas(const FilasInforme<LineaAnexo>& l, int hasta) {
 } // namespace
 
 subreportProd3AProd::subreportProd3AProd() {
-    ProtegerSubinforme(*this);
+    ProtegerSubinformeVino(*this);
     report::Group& hoja = addGroup(QStringLiteral("Hoja"));
     hoja.setKey([](const report::RowView& r) { return QString::number(r.index() / kLineasPorHoja); });
 
@@ -215,8 +215,10 @@ reportProduccion3A::reportProduccion3A() {
     onStart([this, productos](report::Report&) {
         setOrientation(report::Orientation::Landscape);
         productos->filas.clear();
+        // The heading and the product sheets are read apart: a declaration or owner that cannot be
+        // read leaves its boxes empty but never hides the products behind "no products".
+        Proteger([this] { Rellenar(); });
         Proteger([this, productos] {
-            Rellenar();
             for (db::Recordset r = DaoVORND_DECL_PROD_3A().LeerListaProduccionInforme(ID_SECPRODUCCION, false); !r.isEOF();
                  r.MoveNext())
                 productos->filas.push_back({int32_t(Numero(r[QStringLiteral("ID_TIPO_PRODUCTO")])),

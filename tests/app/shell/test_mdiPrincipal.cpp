@@ -51,18 +51,6 @@ protected:
         return lista;
     }
 
-    // What each pending command was asked to do, by triggering its tool.
-    QStringList pasosDe(const QString& clave) {
-        std::vector<PeticionPendiente> vistas;
-        const auto previo =
-            ComandosMenu::EstablecerAvisoPendiente([&](const PeticionPendiente& p) { vistas.push_back(p); });
-        QAction* herramienta = principal->Herramienta(clave);
-        if (herramienta) herramienta->trigger();
-        ComandosMenu::EstablecerAvisoPendiente(previo);
-        if (!herramienta || vistas.size() != 1 || vistas[0].clave != clave) return {"<no llegó>"};
-        return vistas[0].pasos;
-    }
-
     QTemporaryDir app;
     QPointer<mdiPrincipal> principal;
     ui::ScopedFakeInteraction fake;

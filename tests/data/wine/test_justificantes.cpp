@@ -136,6 +136,25 @@ TEST_F(JustificantesTest, ListByLinkStateOncePerLineThatUsesTheReceipt) {
     EXPECT_EQ(dao.LeerListaPrincipal(0, false, DaoVORND_DECL_PROD_3B::Todos, "", "").fieldCount(), 12);
 }
 
+TEST_F(JustificantesTest, AReceiptNamedByAnyLineIsUsedForTheListAsForDeletingAndPrinting) {
+    DaoVORND_DECL_PROD_3B dao;
+    auto ids = [&dao](int estado) {
+        return columna(dao.LeerListaPrincipal(0, true, estado, "", ""), "ID_SECREFERENCIA");
+    };
+    ASSERT_FALSE(dao.LeerVinculo(3));
+    ASSERT_EQ(ids(DaoVORND_DECL_PROD_3B::NoUsados), QStringList{"3"});
+    // A line of declaration 2 names receipt 3 under a product without its Anexo III row, and
+    // declaration 2 has no buyer's NIF: the receipt is used all the same.
+    sql("UPDATE VORND_DECL_PRODUCCION SET TX_CIFNIF = NULL WHERE ID_SECPRODUCCION = 2");
+    sql("INSERT INTO VORND_DECL_PROD_3A_DETALLE (ROWID, ID_SECPRODUCCION, ID_TIPO_PRODUCTO, NU_SECUENCIAL, "
+        "ID_SECREFERENCIA) VALUES (900, 2, 999, 1, 3)");
+    ASSERT_TRUE(dao.LeerVinculo(3));
+    EXPECT_EQ(ids(DaoVORND_DECL_PROD_3B::NoUsados), QStringList{});
+    EXPECT_TRUE(ids(DaoVORND_DECL_PROD_3B::Usados).contains("3"));
+    EXPECT_EQ(columna(dao.LeerListaPrincipal(0, false, DaoVORND_DECL_PROD_3B::Usados, "", ""), "ID_SECREFERENCIA"),
+              QStringList({"1", "2", "3"}));
+}
+
 TEST_F(JustificantesTest, ReceiptsOfADeclarationForThePrintedForm) {
     DaoVORND_DECL_PROD_3B dao;
     const db::Recordset r = dao.LeerListaProduccion3BProducto(1);

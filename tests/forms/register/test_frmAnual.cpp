@@ -1,6 +1,7 @@
 #include "AnualTest.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "../../support/VistaPreviaLeida.h"
@@ -297,7 +298,11 @@ TEST_F(AnualTest, SaveFailingHalfWayLeavesTheStoredDeclarationAndKeepsTheFormOpe
     f.Herramienta("ID_Guardar")->trigger();
     const QStringList mensajes = fake->texts(Kind::Message);
     ASSERT_EQ(mensajes.size(), 1);
-    EXPECT_TRUE(mensajes[0].contains("Número del error: ")) << mensajes[0].toStdString();
+    // This form lists the number first and the description last.
+    EXPECT_TRUE(QRegularExpression("^Número del error: \\d+\nDestino: [^\n]*\nDll del error: 0\nDescripción: [^\n]*disco lleno")
+                    .match(mensajes[0])
+                    .hasMatch())
+        << mensajes[0].toStdString();
     EXPECT_EQ(volcado(1), antes);
     EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled());
 

@@ -3,6 +3,8 @@
 
 #include "ComunicacionesTest.h"
 
+#include <QRegularExpression>
+
 #include "platform/report/Page.h"
 #include "../../support/VistaPreviaLeida.h"
 #include "platform/ui/FormattedLineEdit.h"
@@ -304,7 +306,13 @@ TEST_F(ComunicacionesTest, SaveFailingHalfWayLeavesDatabaseUnchangedAndFormDirty
     // Leaving for the list asks first; the failed save keeps the form on its tab.
     fake->expectQuestion("¿Desea guardar los cambios?", Answer::Yes);
     f.pestanas()->setCurrentIndex(0);
-    EXPECT_EQ(fake->count(ui::FakeUserInteraction::Kind::Message), 1) << "the error box";
+    const QStringList cajas = fake->texts(ui::FakeUserInteraction::Kind::Message);
+    ASSERT_EQ(cajas.size(), 1) << "the error box";
+    // This form lists the number first and the description last.
+    EXPECT_TRUE(QRegularExpression("^Número del error: \\d+\nDestino: [^\n]*\nDll del error: 0\nDescripción: [^\n]*disco lleno")
+                    .match(cajas[0])
+                    .hasMatch())
+        << cajas[0].toStdString();
     EXPECT_NE(f.pestanas()->currentIndex(), 0);
     EXPECT_TRUE(f.Herramienta("ID_Guardar")->isEnabled());
     EXPECT_EQ(f.Id_Comunicacion, 1);

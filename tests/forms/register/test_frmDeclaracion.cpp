@@ -1,5 +1,6 @@
 #include "DeclaracionTest.h"
 
+#include "common/RegistroError.h"
 #include "platform/report/Page.h"
 #include "../../support/VistaPreviaLeida.h"
 
@@ -324,6 +325,69 @@ TEST_F(DeclaracionTest, GuardadoFallidoNoCambiaNada) {
     EXPECT_EQ(f.ci_expediente, 0);
 }
 
+// A percentage typed and saved at once, without leaving its box, is still refused.
+TEST_F(DeclaracionTest, PorcentajeSobre100GuardadoSinSalirDelCampoSeRechaza) {
+    solicitud(1, "Bodegas Ribera");
+    frmDeclaracion f;
+    f.show();
+    nueva(f, 1);
+    obligatorios(f);
+    marcar(f, "SSOption9");
+    marcar(f, "SSOption10");
+    marcar(f, "SSOption15");
+    const struct {
+        const char* campo;
+        const char* mensaje;
+    } casos[] = {
+        {"fpText24", "El porcentaje de capital tiene que ser menor a 100"},
+        {"fpText45", "El porcentaje de depuración previa tiene que ser menor a 100"},
+        {"fpText47", "El porcentaje de recirculación tiene que ser menor a 100"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        auto* campo = hijo<QLineEdit>(f, c.campo);
+        ASSERT_TRUE(campo->isEnabled());
+        campo->clear();
+        QTest::keyClicks(campo, "150");
+        fake->clearRecords();
+        guardar(f);
+        EXPECT_EQ(fake->programMessages(), QStringList{c.mensaje});
+        EXPECT_EQ(f.ci_expediente, 0) << "nothing stored";
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS WHERE T_TIPO_DOCUMENTO = 'D'"), 0);
+        campo->clear();
+        QTest::keyClicks(campo, "100");
+    }
+    // 100 itself is accepted.
+    fake->clearRecords();
+    guardar(f);
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+    EXPECT_NE(f.ci_expediente, 0);
+    EXPECT_EQ(cuenta("SELECT P_EXTRANJERO FROM VORN_TITULARES"), 100);
+}
+
+// A declaration that cannot be read is reported, and recorded under the loading routine's name.
+TEST_F(DeclaracionTest, CargaFallidaQuedaRegistradaEnSuRutina) {
+    solicitud(1, "Bodegas Ribera");
+    {
+        frmDeclaracion f;
+        f.show();
+        nueva(f, 1);
+        obligatorios(f);
+        guardar(f);
+        ASSERT_EQ(f.filasLista(), 1);
+    }
+    cx->executeNative("DROP TABLE VORN_POTENCIAS");
+    gRegistroError = {};
+    fake->clearRecords();
+    frmDeclaracion g;
+    g.show();
+    ASSERT_EQ(fake->programMessages().size(), 1);
+    EXPECT_TRUE(fake->programMessages()[0].contains("VORN_POTENCIAS")) << fake->programMessages()[0].toStdString();
+    EXPECT_EQ(gRegistroError.formulario, "frmDeclaracion");
+    EXPECT_EQ(gRegistroError.rutina, "cargarDatosDeclaracion");
+    EXPECT_EQ(gRegistroError.descripcion, fake->programMessages()[0]);
+}
+
 // Printing asks for the office first; cancelling it never prints with an earlier place and date.
 TEST_F(DeclaracionTest, ImprimirCanceladoNoImprime) {
     solicitud(1, "Bodegas Ribera");
@@ -393,6 +457,9 @@ TEST_F(DeclaracionTest, ImprimirMuestraLaDeclaracionEnLaVistaPrevia) {
     completa(f, false);
     guardar(f);
     f.findChild<QTabWidget*>("vsIndexTab1")->setCurrentIndex(0);
+    QList<int> avance;
+    QObject::connect(f.findChild<QProgressBar*>("progreso1"), &QProgressBar::valueChanged, &f,
+                     [&avance](int v) { avance << v; });
     VistaPreviaLeida vista;
     ModalDriver driver;
     oficinaLugarFecha(driver)
@@ -410,7 +477,7 @@ TEST_F(DeclaracionTest, ImprimirMuestraLaDeclaracionEnLaVistaPrevia) {
     EXPECT_EQ(vista["fldNombre"], QStringList{"BODEGAS RIBERA"});
     EXPECT_EQ(vista["fldActActividad1"], QStringList{"SACRIFICIO DE GANADO Y DESPIECE DE CARNES"});
     EXPECT_EQ(vista["fldLugarFecha"], QStringList{"En Córvega a 5 de marzo de 2024"});
-    EXPECT_EQ(f.findChild<QProgressBar*>("progreso1")->value(), 100);
+    EXPECT_EQ(avance, (QList<int>{1, 25, 50, 75, 100})) << "one step of the bar per filling step";
     EXPECT_FALSE(f.bImprimir);
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
 }

@@ -395,9 +395,11 @@ TEST_F(ExistenciasFormTest, WrongValuesAreRefusedBeforeAnyQuery) {
     F f;
     f.show();
     herramienta(&f, "ID_InsertarNuevo");
-    // Campaign: not a year greater than 0, then one without products, then one declined.
-    f.cboNU_CAMP->setEditText("0");
-    emit f.cboNU_CAMP->lineEdit()->returnPressed();
+    // Campaign: not a year greater than 0 (asked first, refused only on Yes), then one without
+    // products, then one declined.
+    campana(f, "0", Answer::No);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    campana(f, "0");
     EXPECT_EQ(mensajes(), QStringList{"El valor intrucido no es válido. Debe introducir año de campaña."});
     fake->clearRecords();
     campana(f, "1999");
@@ -538,6 +540,23 @@ TEST_F(ExistenciasFormTest, SearchFilterAndPrintChecks) {
     EXPECT_EQ(f.nFiltroNuCamp, 2029);
     EXPECT_EQ(claves(f.ListaEntradas(), "id_secexistencias"), QStringList{"2"});
     EXPECT_EQ(f.cboNU_CAMP->currentText(), "2029") << "the entry shown follows the list";
+    // Campaign 0 is no filter, as in the production list.
+    {
+        ModalDriver driver;
+        driver.expect(
+            [](QWidget* d) {
+                auto* campo = ModalDriver::find<QLineEdit>(d, "NU_CAMP");
+                campo->clear();
+                QTest::keyClicks(campo, "0");
+                ModalDriver::click("SSCommand1")(d);
+            },
+            ModalDriver::Finish::Reject);
+        herramienta(&f, "ID_Buscar");
+        ASSERT_FALSE(driver.failed()) << driver.failureText();
+    }
+    EXPECT_TRUE(f.bFiltrar);
+    EXPECT_EQ(f.nFiltroNuCamp, 0);
+    EXPECT_EQ(claves(f.ListaEntradas(), "id_secexistencias"), (QStringList{"1", "2"}));
 
     // A filter that leaves nothing keeps the search at hand to undo it.
     f.nFiltroNuCamp = 2040;

@@ -195,7 +195,22 @@ TEST_F(JustificantesFormTest, KeyIsTakenWhenSavingSoAnotherCopyIsNeverOverwritte
     EXPECT_EQ(valor("SELECT NU_REFERENCIA FROM VORND_DECL_PROD_3B WHERE ID_SECREFERENCIA = 5").toInt32(), 7010);
 }
 
-TEST_F(JustificantesFormTest, ReferenceIsUniqueAcrossCampaignsAndAWholeNumberAboveZero) {
+TEST_F(JustificantesFormTest, AFailingSaveNamesTheSaveAndTheStep) {
+    frmJustificantes f;
+    f.show();
+    rellenar(f, "7010");
+    sql("CREATE TRIGGER falla BEFORE INSERT ON VORND_DECL_PROD_3B BEGIN SELECT RAISE(ABORT, 'disco lleno'); END;");
+    herramienta(&f, "ID_Guardar");
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].startsWith("Error al guardar registros. Procedimento: guardarDatos\n"
+                                         "Error al grabar datos de justificantes. Procedimento: guardarDatosjustificantes\n"))
+        << mensajes()[0].toStdString();
+    EXPECT_EQ(contar("VORND_DECL_PROD_3B"), 3);
+    EXPECT_TRUE(habilitada(&f, "ID_Guardar")) << "the entry stays pending";
+    sql("DROP TRIGGER falla");
+}
+
+TEST_F(JustificantesFormTest, ReferenceIsUniqueAcrossCampaignsAndAboveZero) {
     frmJustificantes f;
     f.show();
     const struct {
@@ -204,7 +219,8 @@ TEST_F(JustificantesFormTest, ReferenceIsUniqueAcrossCampaignsAndAWholeNumberAbo
     } casos[] = {
         // 5003 belongs to a receipt of 2029.
         {"5003", "El Nº Referencia introducido pertenece a otro justificante.\r\n"},
-        {"0", "El campo NºReferencia debe ser un número mayor que cero. Debe introducir NºReferencia. \r\n"},
+        {"0", "Debe introducir el Nº de Referencia del justificante.\r\n"},
+        {"000", "Debe introducir el Nº de Referencia del justificante.\r\n"},
         {"", "El campo NºReferencia debe estar relleno. Debe introducir NºReferencia. \r\n"},
     };
     for (const auto& c : casos) {

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using ui::Answer;
 using ui::ModalDriver;
 using Kind = ui::FakeUserInteraction::Kind;
@@ -308,6 +311,42 @@ TEST_F(PropietarioTest, DeletingAThirdPartyWithBothKindsOfRoleAsksOnlyWhereItSho
         EXPECT_EQ(valor("SELECT COUNT(*) FROM VORND_DECL_EXIST_PROPIETARIOS").toInt32(), 4 + c.quedan);
         EXPECT_EQ(claves(f.ListaEntradas(), "cifnif").contains("Y0000000Z"), c.quedan == 1);
     }
+}
+
+// The interaction double, running something while the next question is open: what another
+// copy of the program does meanwhile.
+class PreguntaConEfecto : public ui::FakeUserInteraction {
+public:
+    std::function<void()> alPreguntar;
+
+protected:
+    Answer doQuestion(const QString& text, const QString& title, ui::Buttons buttons, ui::Icon icon,
+                      std::optional<Answer> defaultButton) override {
+        if (auto f = std::exchange(alPreguntar, {})) f();
+        return FakeUserInteraction::doQuestion(text, title, buttons, icon, defaultButton);
+    }
+};
+
+TEST_F(PropietarioTest, AnOwnerLinkedWhileTheDeleteQuestionIsOpenIsKept) {
+    sql("INSERT INTO VORND_DECL_EXIST_PROPIETARIOS VALUES ('Y0000000Z', 'Nuevo', '', '', '', '', '', '', '', '', '', "
+        "'', 38, 1, 0, '', '1', 1, 0, 1);");
+    frmPropietario f(2);
+    f.show();
+    irA(f.ListaEntradas(), "cifnif", "Y0000000Z");
+    auto propia = std::make_unique<PreguntaConEfecto>();
+    PreguntaConEfecto& doble = *propia;
+    std::unique_ptr<ui::UserInteraction> anterior = ui::setInteraction(std::move(propia));
+    doble.expectQuestion("¿Está seguro", Answer::Yes);
+    doble.alPreguntar = [this] {
+        sql("INSERT INTO VORND_DECL_EXISTENCIAS VALUES (9, 1, 'Y0000000Z', 2030, '2031-07-31 00:00:00', 'Malvera')");
+    };
+    herramienta(&f, "ID_Borrar");
+    EXPECT_EQ(doble.programMessages(),
+              QStringList{"El propietario con CIFNIF  Y0000000Z no se puede eliminar al estar vinculado a Declaraciones "
+                          "de Existencias."});
+    EXPECT_EQ(filasDe("Y0000000Z"), 1);
+    EXPECT_TRUE(claves(f.ListaEntradas(), "cifnif").contains("Y0000000Z"));
+    ui::setInteraction(std::move(anterior));
 }
 
 TEST_F(PropietarioTest, ApostropheInATaxNumberIsTextNotSql) {

@@ -9,6 +9,8 @@
 #include "reports/vino/reportProduccion3A.h"
 #include "reports/vino/reportProduccion3B.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -225,6 +227,37 @@ TEST_F(InformesVinoTest, AnexoIIIWithoutLinesSaysSoAndPrintsNothing) {
     EXPECT_TRUE(d.cancelled);
     EXPECT_EQ(d.pageCount(), 0);
     EXPECT_EQ(mensajes(), QStringList{"No hay productos en el Anexo 3A."});
+}
+
+TEST_F(InformesVinoTest, AnexoIIIWhoseOwnerCannotBeReadStillPrintsItsProducts) {
+    cx->executeScript("ALTER TABLE VORND_DECL_EXIST_PROPIETARIOS RENAME TO aparte");
+    reportProduccion3A r;
+    r.ID_SECPRODUCCION = 12;
+    const report::Document d = r.run();
+    EXPECT_FALSE(d.cancelled);
+    EXPECT_EQ(d.pageCount(), 4);
+    const auto avisos = fake->recordsOf(ui::FakeUserInteraction::Kind::Message);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].text.startsWith("Error: ")) << avisos[0].text.toStdString();
+    EXPECT_NE(avisos[0].text, "No hay productos en el Anexo 3A.");
+    EXPECT_EQ(d.pages[0].text(u"fldTX_NOMBRE_RS_PROP"), "");
+    EXPECT_EQ(d.pages[0].textsOf(u"fldNU_HLTINTO").size(), 11);
+}
+
+// A sub-report that fails says so as every wine form does: the number, the description, the
+// information icon; the rest of the form is printed.
+TEST_F(InformesVinoTest, AFailingSubReportShowsTheErrorNumberAndDescription) {
+    cx->executeScript("ALTER TABLE VORNR_DECL_EXIST_PRODUCTOS RENAME TO aparte");
+    reportExistencias r;
+    r.ID_SECEXISTENCIAS = 7;
+    const report::Document d = r.run();
+    ASSERT_EQ(d.pageCount(), 1);
+    const auto avisos = fake->recordsOf(ui::FakeUserInteraction::Kind::Message);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(QRegularExpression("^Error: \\d+ \\S").match(avisos[0].text).hasMatch()) << avisos[0].text.toStdString();
+    EXPECT_EQ(avisos[0].icon, ui::Icon::Information);
+    EXPECT_EQ(avisos[0].title, "Tesmora");
+    EXPECT_EQ(d.pages[0].text(u"fldTX_NOMBRE_RS_PROP"), QString::fromUtf8("Viñas O'Neill"));
 }
 
 TEST_F(InformesVinoTest, ReceiptsPrintOnePageEachAndOneAloneOnlyWhileUsed) {
