@@ -8,6 +8,7 @@
 #include "EscrituraLote.h"
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/clave/LotesLineaOrdenes.h"
+#include "app/clave/OpcionesOrden.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,33 +34,13 @@ const QString kSinNumeros = QStringLiteral("Indique el tipo de fichero y el núm
 
 Peticion leerArgumentos(const QStringList& args) {
     Peticion p;
-    QStringList posicionales;
     bool todas = false;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentosOrden{*rechazo};
-        auto valor = [&](const QString& opcion) -> QString {
-            if (a.startsWith(opcion + QLatin1Char('=')))
-                return a.mid(opcion.size() + 1);
-            if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                throw ErrorArgumentosOrden{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
-            return args[++i];
-        };
-        if (a == QLatin1String("--carpeta") || a.startsWith(QLatin1String("--carpeta=")))
-            p.carpeta = valor(QStringLiteral("--carpeta"));
-        else if (a == QLatin1String("--base-datos") || a.startsWith(QLatin1String("--base-datos=")))
-            p.baseDatos = valor(QStringLiteral("--base-datos"));
-        else if (a == QLatin1String("--sin-productos"))
-            p.sinProductos = true;
-        else if (a == QLatin1String(kOpcionClaveStdin))
-            p.clave.desdeEntrada = true;
-        else if (a == QLatin1String(kOpcionTodas))
-            todas = true;
-        else if (a.startsWith(QLatin1String("--")))
-            throw ErrorArgumentosOrden{QStringLiteral("Opción desconocida: «%1».").arg(a)};
-        else
-            posicionales << a;
-    }
+    const QStringList posicionales = OpcionesOrden()
+                                         .valor(QStringLiteral("--carpeta"), &p.carpeta)
+                                         .baseDatos(&p.baseDatos, &p.clave)
+                                         .bandera(QStringLiteral("--sin-productos"), &p.sinProductos)
+                                         .bandera(QLatin1String(kOpcionTodas), &todas)
+                                         .leer(args);
     if (posicionales.isEmpty()) throw ErrorArgumentosOrden{kSinNumeros};
     static const QStringList kTipos = {QStringLiteral("declaracion"), QStringLiteral("comunicacion"),
                                        QStringLiteral("anual"), QStringLiteral("produccion"),
