@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth poppler-utils groff-base
   qt6-translations-l10n xdg-utils ccache
+  lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
