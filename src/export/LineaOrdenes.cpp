@@ -57,11 +57,11 @@ Peticion leerArgumentos(const QStringList& args) {
     return p;
 }
 
-QString generar(const Peticion& p, int32_t n, const QString& carpeta) {
+QString generar(const Peticion& p, int32_t n, const QString& carpeta, EscrituraLote* lote) {
     if (p.tipo == QLatin1String("declaracion"))
-        return GenerarFicheroDeclaracion(n, carpeta);
+        return GenerarFicheroDeclaracion(n, carpeta, {}, lote);
     if (p.tipo == QLatin1String("comunicacion"))
-        return GenerarFicheroComunicacion(n, carpeta);
+        return GenerarFicheroComunicacion(n, carpeta, {}, lote);
     if (p.tipo == QLatin1String("anual")) {
         // An entry that is not an annual declaration is reported as such, before the question.
         ConMensajeGeneracion(QStringLiteral("GenerarFicheroAnual"), [&] { return NombreFicheroAnual(n); });
@@ -70,7 +70,7 @@ QString generar(const Peticion& p, int32_t n, const QString& carpeta) {
                                 PreguntaAnualSinProductos() +
                                     QStringLiteral("\nPara generarlo sin productos, añada la opción "
                                                    "--sin-productos."));
-        return GenerarFicheroAnual(n, carpeta);
+        return GenerarFicheroAnual(n, carpeta, {}, lote);
     }
     if (p.tipo == QLatin1String("produccion"))
         return GenerarFicheroProduccion(n, carpeta);
@@ -141,7 +141,7 @@ int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAp
         return EjecutarEntradasOrden(
             p.tipo, numeros, lote, salida, errores,
             [&](int32_t n, QStringList&) {
-                const QString ruta = generar(p, n, carpeta);
+                const QString ruta = generar(p, n, carpeta, escritura ? &*escritura : nullptr);
                 escritos.escrito(ruta);
                 return QDir::toNativeSeparators(ruta);
             },
