@@ -9,6 +9,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth poppler-utils groff-base
   qt6-translations-l10n xdg-utils ccache
   libpq-dev postgresql
+  lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,7 +13,7 @@ bash scripts/install-deps.sh
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF -DVORN_BENCH=OFF
 fi
-cmake --build "$build" --target vorn bd_instalacion iconos
+cmake --build "$build" --target vorn bd_instalacion iconos vorn_comprimidos
 (cd "$build" && rm -f vorn_*.deb && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; exit 1; }
 deb="$(ls "$build"/vorn_*.deb)"
 echo "Paquete: $deb"
@@ -23,15 +23,23 @@ contenido="$(dpkg-deb -c "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}')"
 for f in ./usr/lib/vorn/vorn ./usr/lib/vorn/VORN_NEW.MDB ./usr/lib/vorn/VERSION.TXT ./usr/lib/vorn/Vorn.html \
          "./usr/bin/vorn -> ../lib/vorn/vorn" ./usr/share/applications/vorn.desktop \
          ./usr/share/icons/hicolor/48x48/apps/vorn.png ./usr/share/icons/hicolor/256x256/apps/vorn.png \
-         ./usr/share/man/man1/vorn.1 ./usr/share/bash-completion/completions/vorn; do
+         ./usr/share/man/man1/vorn.1.gz ./usr/share/bash-completion/completions/vorn \
+         ./usr/share/doc/vorn/copyright ./usr/share/doc/vorn/changelog.gz \
+         ./usr/share/metainfo/invalid.vorn.Vorn.metainfo.xml; do
   grep -qxF "$f" <<<"$contenido" || { echo "Falta en el paquete: $f"; echo "$contenido"; exit 1; }
 done
 depende="$(dpkg-deb -f "$deb" Depends)"
 for d in libqt6widgets6 libsqlcipher libzip qt6-qpa-plugins qt6-translations-l10n; do
   grep -q "$d" <<<"$depende" || { echo "El paquete no declara la dependencia $d: $depende"; exit 1; }
 done
-if command -v desktop-file-validate > /dev/null; then desktop-file-validate share/applications/vorn.desktop; fi
-echo "Contenido y dependencias correctos."
+# Debian's own checks, never skipped: install-deps.sh installs them.
+desktop-file-validate share/applications/vorn.desktop
+appstreamcli validate --no-net share/metainfo/invalid.vorn.Vorn.metainfo.xml
+raiz=()
+[ "$(id -u)" -eq 0 ] && raiz=(--allow-root)
+lintian "${raiz[@]}" --fail-on error,warning --tag-display-limit 0 "$deb" \
+  || { echo "lintian encuentra errores o avisos en $deb"; exit 1; }
+echo "Contenido, dependencias, lanzador, metadatos y lintian correctos."
 [ "$instalar" = 1 ] || exit 0
 
 SUDO=""
@@ -54,5 +62,10 @@ if [ "$estado" -ne 124 ] || ! $SUDO ls "$carpeta" | grep -qix 'vorn.mdb' || ! $S
   cat /tmp/vorn_paquete.log
   $SUDO ls -la "$carpeta" || true
   exit 1
+fi
+# The user's data is the user's alone: the folder 0700, the database and its backups 0600.
+modos="$($SUDO find "$carpeta" \( -type d -o -iname '*.mdb' \) -printf '%m %p\n')"
+if grep -qv '^[67]00 ' <<<"$modos"; then
+  echo "Ficheros de datos al alcance de otros usuarios:"; echo "$modos"; exit 1
 fi
 echo "Instalado y arrancado por $usuario: carpeta $carpeta creada con su base de datos."

@@ -80,7 +80,7 @@ int programaEscritorio(int& argc, char** argv, const QString& carpetaAplicacion)
     // The program runs while a window is open.
     const QWidgetList ventanas = QApplication::topLevelWidgets();
     if (std::none_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); }))
-        return 0;
+        return EstadoSalidaInicio();
     return QApplication::exec();
 }
 

@@ -5,7 +5,9 @@
 #include "app/clave/CopiaSeguridad.h"
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/clave/frmPedirClave.h"
+#include "app/frmRecuperarBD.h"
 #include "app/frmUbicacionBD.h"
+#include "app/clave/CopiasAutomaticas.h"
 #include "common/MostrarMensaje.h"
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
@@ -67,11 +69,19 @@ std::unique_ptr<db::Connection> AbrirOTomarInicio(const QString& ruta) {
 
 } // namespace
 
+bool EsBaseDatosDanada(long numero) {
+    return numero == db::kCorrupt || numero == db::kUnrecognizedFormat || numero == db::kIoError;
+}
+
 void AbrirBaseDatos(const std::optional<QString>& directorio) {
     gRutaBD = directorio ? *directorio : DirectorioAplicacion();
+    const QString ruta = RutaFichero(gRutaBD, kNombreBD);
     try {
         if (!QDir::setCurrent(gRutaBD)) throw db::engineError(db::kInvalidPath, gRutaBD, kOrigen);
-        gBD = AbrirOTomarInicio(RutaFichero(gRutaBD, kNombreBD));
+        std::unique_ptr<db::Connection> cx = AbrirOTomarInicio(ruta);
+        // A file whose pages were cut or overwritten opens, and fails on the first read of them.
+        db::quickCheck(*cx);
+        gBD = std::move(cx);
         CrearObjetosDatos(gBD, gRutaBD);
         return;
     } catch (const ErrorPrograma& e) {
@@ -81,9 +91,23 @@ void AbrirBaseDatos(const std::optional<QString>& directorio) {
             return;
         }
         ui::interaction().beep();
-        if (e.numero != db::kFileNotFound && e.numero != db::kInvalidPath) return;
+        if (EsBaseDatosDanada(e.numero)) {
+            DescartarConexionInicio();
+            // The window replaces the file (keeping the damaged one aside) or leaves it untouched.
+            if (frmRecuperarBD::Recuperar(ruta, e.descripcion, QApplication::activeWindow())) AbrirBaseDatos(gRutaBD);
+            else gMostrarPrincipal = false;
+            return;
+        }
+        if (e.numero != db::kFileNotFound && e.numero != db::kInvalidPath) {
+            // No permission, a file held by another program: the user is told which and why.
+            MostrarMensaje(QStringLiteral("No se puede abrir la base de datos «%1». %2")
+                               .arg(QDir::toNativeSeparators(ruta), e.descripcion));
+            gMostrarPrincipal = false;
+            return;
+        }
     } catch (...) {
         ui::interaction().beep();
+        gMostrarPrincipal = false;
         return;
     }
 
@@ -203,6 +227,15 @@ QString CopiaSeguridadBaseDatos(const QString& carpeta) {
 }
 
 QString RestaurarBaseDatos(const QString& rutaCopia) {
+    if (!gBD) {
+        // Nothing open (a damaged file, a cancelled opening): the file of the database folder.
+        const QString ruta = RutaFichero(gRutaBD.isEmpty() ? DirectorioAplicacion() : gRutaBD, kNombreBD);
+        const RestauracionCopia r = RestaurarSinBaseDatosAbierta(rutaCopia, ruta, FuentesRecuperacion(rutaCopia, ruta),
+                                                                 FuentesClave(ruta));
+        EstablecerClaveBaseDatos(r.clave);
+        AbrirBaseDatos(DirectorioDeRuta(ruta));
+        return r.anterior;
+    }
     const QString ruta = RutaBaseDatosAbierta();
     // The backup was taken with the password the file had then: the known ones, or the user's.
     QString claveCopia;
@@ -220,4 +253,38 @@ QString RestaurarBaseDatos(const QString& rutaCopia) {
                                 .arg(e.descripcion));
     }
     return SinBaseDatosAbierta([&] { return RestaurarCopiaSeguridad(rutaCopia, claveCopia, ruta, ClaveBaseDatos()); });
+}
+
+std::vector<FuenteClave> FuentesRecuperacion(const QString& rutaCopia, const QString& rutaBD) {
+    // The working file's own password first (its keyring entry): backups are taken with it.
+    std::vector<FuenteClave> fuentes = FuentesClave(rutaBD);
+    for (FuenteClave& f : FuentesClave(rutaCopia)) fuentes.push_back(std::move(f));
+    auto cancelada = std::make_shared<bool>(false);
+    for (int intento = 1; intento <= kIntentosClave; ++intento)
+        fuentes.push_back([rutaCopia, intento, cancelada]() -> std::optional<QString> {
+            if (*cancelada) return std::nullopt;
+            std::optional<QString> clave = frmPedirClave::Pedir(rutaCopia, intento, kIntentosClave, QApplication::activeWindow());
+            *cancelada = !clave;
+            return clave;
+        });
+    return fuentes;
+}
+
+std::optional<QDateTime> UltimaCopiaAutomatica() {
+    const QList<CopiaEncontrada> copias = CopiasDeCarpeta(LeerAjustesCopias(DirectorioAplicacion()).carpeta);
+    if (copias.isEmpty()) return std::nullopt;
+    return copias.first().momento;
+}
+
+void CopiaAutomaticaInicio() {
+    const AjustesCopiasAutomaticas ajustes = LeerAjustesCopias(DirectorioAplicacion());
+    if (!ajustes.activas || !gBD) return;
+    try {
+        // A connection of its own, as any backup: the program's is left as it is.
+        auto cx = db::Connection::open(gBD->path(), ClaveBaseDatos());
+        HacerCopiaAutomatica(*cx, ClaveBaseDatos(), ajustes.carpeta);
+    } catch (const ErrorPrograma& e) {
+        MostrarMensaje(QStringLiteral("No se ha podido hacer la copia de seguridad automática de hoy en «%1». %2")
+                           .arg(QDir::toNativeSeparators(ajustes.carpeta), e.descripcion));
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/clave/ClaveUsuario.h"
+
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -51,5 +54,19 @@ bool BaseDatosConClavePorDefecto();
 QString CopiaSeguridadBaseDatos(const QString& carpeta);
 
 // Replaces the open database by a backup (checked first; see RestaurarCopiaSeguridad) and opens
-// it again. Returns the path of the dated copy of the replaced file.
+// it again. With no database open (a damaged file), the file of the database folder is replaced
+// and opened. Returns the path of the dated copy of the replaced file.
 QString RestaurarBaseDatos(const QString& rutaCopia);
+
+// Whether an opening failed because the file is damaged (not a database, cut, fails the check).
+bool EsBaseDatosDanada(long numero);
+
+// Where the password of a backup restored over `rutaBD` is looked for: the working file's known
+// ones, the backup's, then asking the user up to three times.
+std::vector<FuenteClave> FuentesRecuperacion(const QString& rutaCopia, const QString& rutaBD);
+
+// The first start of each day backs the open database up into the folder of the settings
+// (see LeerAjustesCopias); a failure is told and start-up goes on.
+void CopiaAutomaticaInicio();
+// When the newest automatic backup was taken; nothing when there is none.
+std::optional<QDateTime> UltimaCopiaAutomatica();

@@ -1,5 +1,7 @@
 #include "app/CarpetaUsuario.h"
 
+#include "platform/db/DatabaseFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,9 @@ bool Copiar(const QString& origen, const QString& destino) {
         if (bloque.isEmpty() && entrada.error() != QFileDevice::NoError) return false;
         if (salida.write(bloque) != bloque.size()) return false;
     }
-    return salida.commit();
+    if (!salida.commit()) return false;
+    db::makePrivate(destino);
+    return true;
 }
 
 } // namespace
@@ -69,6 +73,8 @@ bool PrepararCarpetaUsuario(const QString& instalacion, const QString& usuario, 
     QDir destino(usuario);
     if (!destino.mkpath(QStringLiteral(".")))
         return fallo(QStringLiteral("No se puede crear la carpeta de la aplicación %1.").arg(QDir::toNativeSeparators(usuario)));
+    // The user's data lives here: nobody else may list or read it, whatever the umask.
+    db::makePrivate(destino.absolutePath());
     const QByteArray huella = Huella(origen);
     if (Leer(destino.filePath(kSello)) == huella) return true;
     for (const char* nombre : kFicherosInstalacion) {

@@ -21,11 +21,6 @@
 
 namespace {
 
-EscrituraLote*& viva() {
-    static EscrituraLote* lote = nullptr;
-    return lote;
-}
-
 QString errorAcceso(const QString& destino, int numero) {
     return QStringLiteral("Error de acceso a la ruta o el archivo: ") + destino + QStringLiteral(" (") +
            QString::fromLocal8Bit(std::strerror(numero)) + QLatin1Char(')');
@@ -50,19 +45,20 @@ bool escribirTodo(int fd, const QByteArray& datos) {
 
 } // namespace
 
+EscrituraLote::EscrituraLote() = default;
+
 // Elsewhere there is no one sync of a filesystem, and a batch writes each file on its own.
-EscrituraLote::EscrituraLote() {
+bool EscrituraLote::agrupa() {
 #ifdef Q_OS_LINUX
-    viva() = this;
+    return true;
+#else
+    return false;
 #endif
 }
 
 EscrituraLote::~EscrituraLote() {
     for (const Pendiente& p : pendientes_) QFile::remove(p.temporal);
-    if (viva() == this) viva() = nullptr;
 }
-
-EscrituraLote* EscrituraLote::activa() { return viva(); }
 
 #ifdef Q_OS_LINUX
 void EscrituraLote::guardar(const QString& destino, const QByteArray& datos) {

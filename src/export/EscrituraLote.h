@@ -17,8 +17,9 @@ public:
     EscrituraLote(const EscrituraLote&) = delete;
     EscrituraLote& operator=(const EscrituraLote&) = delete;
 
-    // The living batch, or none: single files and the windows write each file on its own.
-    static EscrituraLote* activa();
+    // Whether this platform puts a batch's files in place together; elsewhere each file of a batch
+    // is written on its own, as single files and the windows write them.
+    static bool agrupa();
 
     // Writes `datos` to a temporary file beside `destino`. ErrorPrograma 75 when it cannot, and
     // then nothing is left behind.

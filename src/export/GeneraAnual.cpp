@@ -34,7 +34,7 @@ bool AnualTieneProductos(int32_t expediente) {
     return gDataComun->ObtenerProductoEnvDescripProd(expediente, false).RecordCount() > 0;
 }
 
-QString GenerarFicheroAnual(int32_t expediente, const QString& carpeta, const AvisoAvance& avance) {
+QString GenerarFicheroAnual(int32_t expediente, const QString& carpeta, const AvisoAvance& avance, EscrituraLote* lote) {
     return ConMensajeGeneracion(kOrigen, [&] {
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroAnual(expediente));
         const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
@@ -56,7 +56,7 @@ QString GenerarFicheroAnual(int32_t expediente, const QString& carpeta, const Av
         seccion("VORN_DECLARACION_ANUAL", a.ObtenerConsumoAnualXML(expediente, agno, *cx));
         seccion("VORND_DECLARACION_ANUAL_ENV", a.ObtenerProdMarcaEnvXML(expediente, agno, *cx));
         xml.TagEnd();
-        xml.GuardarXML();
+        xml.GuardarXML(lote);
         if (avance) avance();
         return ruta;
     });

@@ -19,4 +19,5 @@ bool AnualTieneProductos(int32_t expediente);
 
 // Writes the file under its fixed name into the folder (replacing a file of that name) and returns
 // its path. Any failure raises ErrorGeneracion with the message to show, and no file is written.
-QString GenerarFicheroAnual(int32_t expediente, const QString& carpeta, const AvisoAvance& avance = {});
+QString GenerarFicheroAnual(int32_t expediente, const QString& carpeta, const AvisoAvance& avance = {},
+                           EscrituraLote* lote = nullptr);

@@ -16,7 +16,7 @@ QString NombreFicheroComunicacion(int32_t comunicacion) {
     return QStringLiteral("CO") + r[QStringLiteral("TX_CIFNIF")].str() + QStringLiteral(".XML");
 }
 
-QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta, const AvisoAvance& avance) {
+QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta, const AvisoAvance& avance, EscrituraLote* lote) {
     return ConMensajeGeneracion(kOrigen, [&] {
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroComunicacion(comunicacion));
         const std::shared_ptr<db::Connection> cx = AbrirConexionFichero();
@@ -33,7 +33,7 @@ QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta,
         seccion("VORND_MAT_PROD_COMUNICADO", c.ObtenerMateriasProductosComXML(comunicacion, *cx));
         seccion("VORNR_DECLARATIVAS_ANEXO", c.ObtenerDeclarativasComXML(comunicacion, *cx));
         xml.TagEnd();
-        xml.GuardarXML();
+        xml.GuardarXML(lote);
         if (avance) avance();
         return ruta;
     });

@@ -11,4 +11,5 @@ QString NombreFicheroComunicacion(int32_t comunicacion);
 
 // Writes the file under its fixed name into the folder (replacing a file of that name) and returns
 // its path. Any failure raises ErrorGeneracion with the message to show, and no file is written.
-QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta, const AvisoAvance& avance = {});
+QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta, const AvisoAvance& avance = {},
+                                  EscrituraLote* lote = nullptr);

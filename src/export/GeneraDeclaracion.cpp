@@ -82,7 +82,7 @@ QString NombreFicheroDeclaracion(double expediente) {
            RellenarCeros(i[QStringLiteral("C_NUM_KEV")].str(), 5) + QStringLiteral(".XML");
 }
 
-QString GenerarFicheroDeclaracion(double expediente, const QString& carpeta, const AvisoAvance& avance) {
+QString GenerarFicheroDeclaracion(double expediente, const QString& carpeta, const AvisoAvance& avance, EscrituraLote* lote) {
     return ConMensajeGeneracion(kOrigen, [&] {
         const ClavesDeclaracion k = ObtenerClavesDeclaracion(expediente);
         const QString ruta = RutaFicheroSalida(carpeta, NombreFicheroDeclaracion(expediente));
@@ -116,7 +116,7 @@ QString GenerarFicheroDeclaracion(double expediente, const QString& carpeta, con
         seccion("VORN_DOCUMENTOS_SOLICITUD", d.ObtenerDocumentosSolicitudXML(sol, *cx));
         seccion("VORND_BALSAS_VERTIDOS", d.ObtenerBalsasVertidosXML(sol, dec, *cx));
         xml.TagEnd();
-        xml.GuardarXML();
+        xml.GuardarXML(lote);
         if (avance) avance();
         return ruta;
     });

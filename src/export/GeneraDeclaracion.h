@@ -25,4 +25,5 @@ QString NombreFicheroDeclaracion(double expediente);
 
 // Writes the file under its fixed name into the folder (replacing a file of that name) and returns
 // its path. Any failure raises ErrorGeneracion with the message to show, and no file is written.
-QString GenerarFicheroDeclaracion(double expediente, const QString& carpeta, const AvisoAvance& avance = {});
+QString GenerarFicheroDeclaracion(double expediente, const QString& carpeta, const AvisoAvance& avance = {},
+                                 EscrituraLote* lote = nullptr);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class cXMLExport;
+class EscrituraLote;
 
 // A failure whose description is already the whole message for the user.
 struct ErrorGeneracion : ErrorPrograma {

@@ -8,6 +8,7 @@
 #include "EscrituraLote.h"
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/clave/LotesLineaOrdenes.h"
+#include "app/clave/OpcionesOrden.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,33 +34,13 @@ const QString kSinNumeros = QStringLiteral("Indique el tipo de fichero y el núm
 
 Peticion leerArgumentos(const QStringList& args) {
     Peticion p;
-    QStringList posicionales;
     bool todas = false;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentosOrden{*rechazo};
-        auto valor = [&](const QString& opcion) -> QString {
-            if (a.startsWith(opcion + QLatin1Char('=')))
-                return a.mid(opcion.size() + 1);
-            if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                throw ErrorArgumentosOrden{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
-            return args[++i];
-        };
-        if (a == QLatin1String("--carpeta") || a.startsWith(QLatin1String("--carpeta=")))
-            p.carpeta = valor(QStringLiteral("--carpeta"));
-        else if (a == QLatin1String("--base-datos") || a.startsWith(QLatin1String("--base-datos=")))
-            p.baseDatos = valor(QStringLiteral("--base-datos"));
-        else if (a == QLatin1String("--sin-productos"))
-            p.sinProductos = true;
-        else if (a == QLatin1String(kOpcionClaveStdin))
-            p.clave.desdeEntrada = true;
-        else if (a == QLatin1String(kOpcionTodas))
-            todas = true;
-        else if (a.startsWith(QLatin1String("--")))
-            throw ErrorArgumentosOrden{QStringLiteral("Opción desconocida: «%1».").arg(a)};
-        else
-            posicionales << a;
-    }
+    const QStringList posicionales = OpcionesOrden()
+                                         .valor(QStringLiteral("--carpeta"), &p.carpeta)
+                                         .baseDatos(&p.baseDatos, &p.clave)
+                                         .bandera(QStringLiteral("--sin-productos"), &p.sinProductos)
+                                         .bandera(QLatin1String(kOpcionTodas), &todas)
+                                         .leer(args);
     if (posicionales.isEmpty()) throw ErrorArgumentosOrden{kSinNumeros};
     static const QStringList kTipos = {QStringLiteral("declaracion"), QStringLiteral("comunicacion"),
                                        QStringLiteral("anual"), QStringLiteral("produccion"),
@@ -76,11 +57,11 @@ Peticion leerArgumentos(const QStringList& args) {
     return p;
 }
 
-QString generar(const Peticion& p, int32_t n, const QString& carpeta) {
+QString generar(const Peticion& p, int32_t n, const QString& carpeta, EscrituraLote* lote) {
     if (p.tipo == QLatin1String("declaracion"))
-        return GenerarFicheroDeclaracion(n, carpeta);
+        return GenerarFicheroDeclaracion(n, carpeta, {}, lote);
     if (p.tipo == QLatin1String("comunicacion"))
-        return GenerarFicheroComunicacion(n, carpeta);
+        return GenerarFicheroComunicacion(n, carpeta, {}, lote);
     if (p.tipo == QLatin1String("anual")) {
         // An entry that is not an annual declaration is reported as such, before the question.
         ConMensajeGeneracion(QStringLiteral("GenerarFicheroAnual"), [&] { return NombreFicheroAnual(n); });
@@ -89,7 +70,7 @@ QString generar(const Peticion& p, int32_t n, const QString& carpeta) {
                                 PreguntaAnualSinProductos() +
                                     QStringLiteral("\nPara generarlo sin productos, añada la opción "
                                                    "--sin-productos."));
-        return GenerarFicheroAnual(n, carpeta);
+        return GenerarFicheroAnual(n, carpeta, {}, lote);
     }
     if (p.tipo == QLatin1String("produccion"))
         return GenerarFicheroProduccion(n, carpeta);
@@ -160,7 +141,7 @@ int EjecutarLineaOrdenes(const QStringList& argumentos, const QString& carpetaAp
         return EjecutarEntradasOrden(
             p.tipo, numeros, lote, salida, errores,
             [&](int32_t n, QStringList&) {
-                const QString ruta = generar(p, n, carpeta);
+                const QString ruta = generar(p, n, carpeta, escritura ? &*escritura : nullptr);
                 escritos.escrito(ruta);
                 return QDir::toNativeSeparators(ruta);
             },

@@ -169,7 +169,7 @@ QByteArray cXMLExport::codificar(const QString& documento) {
     return out;
 }
 
-bool cXMLExport::GuardarXML() {
+bool cXMLExport::GuardarXML(EscrituraLote* lote) {
     if (outputFile_.isEmpty())
         throw ErrorPrograma(30030, kOrigen,
                             QStringLiteral("You need to specify a file name by setting the OutputFile property"));
@@ -181,7 +181,7 @@ bool cXMLExport::GuardarXML() {
     anadirCodificado(datos, kCabecera);
     anadirCodificado(datos, cuerpo_);
     // A batch puts its files in place together, syncing once.
-    if (EscrituraLote* lote = EscrituraLote::activa()) {
+    if (lote && EscrituraLote::agrupa()) {
         lote->guardar(outputFile_, datos);
         return true;
     }

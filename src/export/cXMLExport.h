@@ -8,6 +8,8 @@
 
 // Builds one XML submission file in memory from tags the caller opens and closes and from the
 // rows of recordsets, and writes it in one piece as ISO-8859-1 with CRLF line ends.
+class EscrituraLote;
+
 class cXMLExport {
 public:
     const QString& OutputFile() const { return outputFile_; }
@@ -27,8 +29,9 @@ public:
 
     static QString RemoveSpecialChars(const QString& texto);
     QString XML() const;
-    // Closes the open tags and writes the file; the file appears complete or not at all.
-    bool GuardarXML();
+    // Closes the open tags and writes the file; the file appears complete or not at all. Within a
+    // command-line batch, `lote` puts it in place with the batch's other files.
+    bool GuardarXML(EscrituraLote* lote = nullptr);
 
     // The document as the bytes written to disk: Latin-1, with characters it cannot hold as
     // numeric character references.

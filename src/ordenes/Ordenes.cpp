@@ -2,9 +2,15 @@
 
 #include "app/Globales.h"
 #include "app/clave/CopiaSeguridad.h"
+#include "app/clave/DatosLineaOrdenes.h"
+#include "app/shell/InstanciaUnica.h"
+#include "data/Configuracion.h"
 #include "export/LineaOrdenes.h"
 #include "reports/ImprimirLineaOrdenes.h"
+#include "upgrade/cMigracion.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,7 +24,28 @@ bool esAyuda(const QString& a) {
     return a == QLatin1String("-h") || a == QLatin1String("--help");
 }
 
+// Whether a desktop program holds the folder (its single-instance lock is taken).
+bool ProgramaAbiertoEn(const QString& carpeta) {
+    QLockFile bloqueo(InstanciaUnica::RutaBloqueo(carpeta));
+    bloqueo.setStaleLockTime(0);
+    if (!bloqueo.tryLock(0)) return true;
+    bloqueo.unlock();
+    return false;
+}
+
 } // namespace
+
+void PrepararPrimerInicio(const QString& carpetaAplicacion) {
+    // Only the first installation: it asks nothing. A pending upgrade of an existing file is the
+    // desktop program's, which asks whether to keep the data.
+    cMigracion migracion(carpetaAplicacion);
+    if (QFileInfo::exists(RutaFichero(carpetaAplicacion, QStringLiteral("VORN.MDB")))) return;
+    if (!QFileInfo::exists(RutaFichero(carpetaAplicacion, QStringLiteral("VERSION.TXT"))) ||
+        !QFileInfo::exists(RutaFichero(carpetaAplicacion, QStringLiteral("VORN_NEW.MDB"))) ||
+        !migracion.ActualizacionPendiente())
+        return;
+    migracion.EjecutarMigracion();
+}
 
 const std::vector<Orden>& Ordenes() {
     static const std::vector<Orden> ordenes = {
@@ -37,6 +64,11 @@ const std::vector<Orden>& Ordenes() {
          false,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarCopiaSeguridad(argumentos, DirectorioAplicacion(), salida, errores);
+         }},
+        {QStringLiteral("restaurar"),
+         QStringLiteral("Restaura una copia de seguridad de la base de datos."), UsoRestaurar(), false,
+         [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
+             return EjecutarRestaurar(argumentos, DirectorioAplicacion(), salida, errores, ProgramaAbiertoEn);
          }},
     };
     return ordenes;
@@ -121,6 +153,17 @@ int EjecutarPeticion(const PeticionPrograma& p, QTextStream& salida, QTextStream
         return 1;
     }
     EstablecerDirectorioAplicacion(p.carpetaAplicacion);
+    // A command before the desktop program was ever started finds the working file ready.
+    EstablecerPreparacionCarpeta([](const QString& carpeta) {
+        if (QFileInfo(carpeta).canonicalFilePath() != QFileInfo(DirectorioAplicacion()).canonicalFilePath()) return;
+        try {
+            PrepararPrimerInicio(carpeta);
+        } catch (const ErrorPrograma& e) {
+            throw ErrorPrograma(e.numero, e.origen,
+                                QStringLiteral("No se ha podido preparar la base de datos de la aplicación: %1")
+                                    .arg(e.descripcion));
+        }
+    });
     try {
         return p.orden->entrada(p.argumentos, salida, errores);
     } catch (const std::exception& e) {

@@ -41,6 +41,11 @@ struct PeticionPrograma {
     QString mensaje;              // Error: what is wrong
 };
 
+// What the desktop program's first start does to the application folder (the working database
+// installed from the installation's), done before a command when the program never started there.
+// Throws ErrorPrograma with the message when it cannot.
+void PrepararPrimerInicio(const QString& carpetaAplicacion);
+
 // Reads the program's arguments (the program's name first) against `ordenes`.
 PeticionPrograma LeerLineaOrdenes(const QStringList& argumentos,
                                   const std::vector<Orden>& ordenes = Ordenes());

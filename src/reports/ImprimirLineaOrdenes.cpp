@@ -2,6 +2,7 @@
 
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/clave/LotesLineaOrdenes.h"
+#include "app/clave/OpcionesOrden.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
 #include "data/cDataComunicaciones.h"
@@ -36,47 +37,21 @@ const QString kSinNumeros = QStringLiteral("Indique el tipo de formulario y el n
 
 Peticion leerArgumentos(const QStringList& args) {
     Peticion p;
-    QStringList posicionales;
     bool todas = false;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentosOrden{*rechazo};
-        if (a == QLatin1String(kOpcionClaveStdin)) {
-            p.clave.desdeEntrada = true;
-            continue;
-        }
-        if (a == QLatin1String(kOpcionTodas)) {
-            todas = true;
-            continue;
-        }
-        QString* destino = nullptr;
-        QString fecha;
-        for (const auto& [opcion, campo] : {std::pair{QStringLiteral("--pdf"), &p.pdf},
-                                            std::pair{QStringLiteral("--carpeta"), &p.carpeta},
-                                            std::pair{QStringLiteral("--base-datos"), &p.baseDatos},
-                                            std::pair{QStringLiteral("--delegacion"), &p.delegacion},
-                                            std::pair{QStringLiteral("--lugar"), &p.lugar},
-                                            std::pair{QStringLiteral("--fecha"), &fecha}}) {
-            if (a != opcion && !a.startsWith(opcion + QLatin1Char('=')))
-                continue;
-            if (a != opcion)
-                *campo = a.mid(opcion.size() + 1);
-            else if (i + 1 < args.size() && !args[i + 1].isEmpty())
-                *campo = args[++i];
-            else
-                throw ErrorArgumentosOrden{QStringLiteral("Falta el valor de la opción %1.").arg(opcion)};
-            destino = campo;
-            break;
-        }
-        if (destino == &fecha) {
-            p.fecha = QDate::fromString(fecha, QStringLiteral("d/M/yyyy"));
-            if (!p.fecha.isValid())
-                throw ErrorArgumentosOrden{QStringLiteral("La fecha «%1» no es válida (dd/mm/aaaa).").arg(fecha)};
-        } else if (!destino) {
-            if (a.startsWith(QLatin1String("--")))
-                throw ErrorArgumentosOrden{QStringLiteral("Opción desconocida: «%1».").arg(a)};
-            posicionales << a;
-        }
+    QString fecha;
+    const QStringList posicionales = OpcionesOrden()
+                                         .valor(QStringLiteral("--pdf"), &p.pdf)
+                                         .valor(QStringLiteral("--carpeta"), &p.carpeta)
+                                         .baseDatos(&p.baseDatos, &p.clave)
+                                         .valor(QStringLiteral("--delegacion"), &p.delegacion)
+                                         .valor(QStringLiteral("--lugar"), &p.lugar)
+                                         .valor(QStringLiteral("--fecha"), &fecha)
+                                         .bandera(QLatin1String(kOpcionTodas), &todas)
+                                         .leer(args);
+    if (!fecha.isEmpty()) {
+        p.fecha = QDate::fromString(fecha, QStringLiteral("d/M/yyyy"));
+        if (!p.fecha.isValid())
+            throw ErrorArgumentosOrden{QStringLiteral("La fecha «%1» no es válida (dd/mm/aaaa).").arg(fecha)};
     }
     if (posicionales.isEmpty()) throw ErrorArgumentosOrden{kSinNumeros};
     static const QStringList kTipos = {QStringLiteral("solicitud"), QStringLiteral("declaracion"),

@@ -109,14 +109,16 @@ QString cMigracion::ruta(const QString& nombre) const { return RutaFichero(dir_,
 void cMigracion::copiarFichero(const QString& origen, const QString& destino) const {
     // Copied beside the target and renamed into place, so the target is never half-written.
     const QString parcial = destino + QStringLiteral(".part");
+    // The copy is the user's alone from its first byte, whatever the installed file's mode.
     QFile::remove(parcial);
-    if (!QFile::copy(origen, parcial))
-        throw ErrorPrograma(75, kOrigen, QStringLiteral("No se puede copiar ") + origen + QStringLiteral(" en ") + destino);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(parcial).toStdString(), QFile::encodeName(destino).toStdString(), ec);
-    if (ec) {
+    try {
+        db::copyPrivateFile(origen, parcial);
+        db::replaceFile(parcial, destino);
+    } catch (const ErrorPrograma& e) {
         QFile::remove(parcial);
-        throw ErrorPrograma(75, kOrigen, QStringLiteral("No se puede escribir ") + destino);
+        throw ErrorPrograma(75, kOrigen,
+                            QStringLiteral("No se puede copiar ") + origen + QStringLiteral(" en ") + destino +
+                                QStringLiteral(". ") + e.descripcion);
     }
 }
 
@@ -125,9 +127,12 @@ void cMigracion::copiarFichero(const QString& origen, const QString& destino) co
 void cMigracion::reemplazarBaseDatos(const QString& nueva) const {
     const QString actual = ruta(QStringLiteral("VORN.MDB"));
     if (QFileInfo::exists(actual)) copiarFichero(actual, ruta(QStringLiteral("VORN_OLD.MDB")));
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(nueva).toStdString(), QFile::encodeName(actual).toStdString(), ec);
-    if (ec) throw ErrorPrograma(75, kOrigen, QStringLiteral("No se puede escribir ") + actual);
+    db::makePrivate(nueva);
+    try {
+        db::replaceFile(nueva, actual);
+    } catch (const ErrorPrograma& e) {
+        throw ErrorPrograma(75, kOrigen, QStringLiteral("No se puede escribir ") + actual + QStringLiteral(". ") + e.descripcion);
+    }
 }
 
 void cMigracion::vaciarMarca() const {

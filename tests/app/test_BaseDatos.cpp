@@ -101,29 +101,21 @@ TEST_F(BaseDatosTest, DatabaseBesideTheExecutableOpensWithoutAnyDialog) {
     CerrarBaseDatos(); // nothing open: still fine
 }
 
-TEST_F(BaseDatosTest, OtherOpenFailuresBeepAndLeaveNothingOpen) {
-    const struct {
-        const char* caso;
-        std::function<void(const QString&)> preparar;
-    } casos[] = {
-        {"no es una base de datos", [](const QString& r) { escribir(r, "Esto no es una base de datos.\n"); }},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        QFile::remove(enApp("Vorn.mdb"));
-        c.preparar(enApp("Vorn.mdb"));
-        fake->clearRecords();
-        ModalDriver driver; // no dialog either
+TEST_F(BaseDatosTest, ADamagedFileBeepsAndLeavingTheRecoveryWindowOpensNothing) {
+    escribir(enApp("Vorn.mdb"), "Esto no es una base de datos.\n");
+    ModalDriver driver;
+    driver.expect(ModalDriver::click(QStringLiteral("&Salir")), ModalDriver::Finish::Leave);
 
-        AbrirBaseDatos();
+    AbrirBaseDatos();
 
-        EXPECT_FALSE(driver.failed()) << driver.failureText();
-        EXPECT_FALSE(gBD);
-        EXPECT_FALSE(gDatos);
-        EXPECT_EQ(fake->count(Kind::Beep), 1);
-        EXPECT_EQ(fake->records().size(), 1u) << "nothing but the beep";
-        EXPECT_TRUE(gMostrarPrincipal);
-    }
+    EXPECT_FALSE(driver.failed()) << driver.failureText();
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen()[0].windowTitle, "Base de datos dañada");
+    EXPECT_FALSE(gBD);
+    EXPECT_FALSE(gDatos);
+    EXPECT_EQ(fake->count(Kind::Beep), 1);
+    EXPECT_EQ(fake->records().size(), 1u) << "nothing but the beep";
+    EXPECT_FALSE(gMostrarPrincipal) << "the program ends";
 }
 
 // An encrypted file looks like noise: another password and a damaged file cannot be told apart,

@@ -12,6 +12,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +64,19 @@ TEST_F(CarpetaUsuarioTest, FirstStartCopiesTheInstallationAndLaterStartsKeepTheU
     EXPECT_EQ(leer(usr("VORN_NEW.MDB")), "base 3.7");
     EXPECT_EQ(leer(usr("VERSION.TXT")), "3.7.0\n");
     EXPECT_EQ(leer(usr("Vorn.mdb")), "datos de la empresa");
+}
+
+TEST_F(CarpetaUsuarioTest, TheUsersFolderAndItsFilesAreTheUsersAloneWhateverTheUmask) {
+    const mode_t previa = ::umask(022);
+    const bool preparada = PrepararCarpetaUsuario(instalacion.path(), usuario);
+    ::umask(previa);
+    ASSERT_TRUE(preparada);
+    const auto modo = [](const QString& ruta) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(modo(usuario), 0700);
+    for (const char* n : {"VORN_NEW.MDB", "VERSION.TXT", "Vorn.html"}) EXPECT_EQ(modo(usr(n)), 0600) << n;
 }
 
 TEST_F(CarpetaUsuarioTest, AFolderThatCannotBeMadeIsRefusedWithItsReason) {

@@ -174,7 +174,7 @@ TEST_F(LineaOrdenesTest, FailuresPrintTheMessageAndWriteNothing) {
              "No se ha podido generar el fichero. Error: No existe la declaración de existencias 5.")},
         {{"comunicacion", "5", "--carpeta", dirSalida.path(), "--base-datos", dirSalida.path()},
          1,
-         QString::fromUtf8("No se encontró el archivo")},
+         QString::fromUtf8("No hay ninguna base de datos en")},
         {{"comunicacion", "5", "--carpeta", dirSalida.filePath("falta"), "--base-datos", dirBD.path()},
          1,
          QString::fromUtf8("No se ha podido generar el fichero. Error: No se encuentra la carpeta «%1».")

@@ -1,6 +1,8 @@
 #include "app/clave/CopiaSeguridad.h"
 
 #include "app/clave/DatosLineaOrdenes.h"
+#include "app/clave/LotesLineaOrdenes.h"
+#include "app/clave/OpcionesOrden.h"
 #include "data/Configuracion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFiles.h"
@@ -14,49 +16,67 @@
 namespace {
 
 const QString kOrigen = QStringLiteral("CopiaSeguridad");
-
-struct ErrorArgumentos {
-    QString mensaje;
-};
+const QString kCopiaNoSana = QStringLiteral(
+    "La copia de seguridad está dañada o no es una base de datos del programa (%1). No se ha cambiado nada.");
 
 struct Peticion {
-    QString carpeta;
+    QString ruta; // the backup's folder, or the backup restored
     QString baseDatos;
     ClaveOrden clave;
 };
 
-Peticion leerArgumentos(const QStringList& args) {
+Peticion leerArgumentos(const QStringList& args, const QString& sinRuta) {
     Peticion p;
-    QStringList posicionales;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (const auto rechazo = RechazoClaveEnArgumento(a)) throw ErrorArgumentos{*rechazo};
-        if (a == QLatin1String(kOpcionClaveStdin)) {
-            p.clave.desdeEntrada = true;
-        } else if (a == QLatin1String("--base-datos") || a.startsWith(QLatin1String("--base-datos="))) {
-            if (a.contains(QLatin1Char('='))) p.baseDatos = a.mid(a.indexOf(QLatin1Char('=')) + 1);
-            else if (i + 1 < args.size()) p.baseDatos = args[++i];
-            if (p.baseDatos.isEmpty()) throw ErrorArgumentos{QStringLiteral("Falta el valor de la opción --base-datos.")};
-        } else if (a.startsWith(QLatin1String("--"))) {
-            throw ErrorArgumentos{QStringLiteral("Opción desconocida: «%1».").arg(a)};
-        } else {
-            posicionales << a;
-        }
-    }
-    if (posicionales.size() != 1)
-        throw ErrorArgumentos{QStringLiteral("Indique la carpeta donde se guarda la copia de seguridad.")};
-    p.carpeta = posicionales[0];
+    const QStringList posicionales = OpcionesOrden().baseDatos(&p.baseDatos, &p.clave).leer(args);
+    if (posicionales.size() != 1) throw ErrorArgumentosOrden{sinRuta};
+    p.ruta = posicionales[0];
     return p;
+}
+
+// The error with its number and the message for the user, whose "%1" is the error's own.
+ErrorPrograma Explicado(const ErrorPrograma& e, const QString& mensaje) {
+    return ErrorPrograma(e.numero, kOrigen, mensaje.arg(e.descripcion));
+}
+
+// Reads the arguments (status 2 and the help when they are unreadable), then runs the command;
+// its failure prints the program's message with status 1.
+template <typename Cuerpo>
+int EjecutarOrden(const QStringList& argumentos, const QString& sinRuta, const QString& uso, QTextStream& errores,
+                  Cuerpo cuerpo) {
+    Peticion p;
+    try {
+        p = leerArgumentos(argumentos, sinRuta);
+    } catch (const ErrorArgumentosOrden& e) {
+        errores << e.mensaje << Qt::endl << uso << Qt::flush;
+        return 2;
+    }
+    try {
+        return cuerpo(p);
+    } catch (const ErrorPrograma& e) {
+        errores << e.descripcion << Qt::endl;
+    }
+    return 1;
+}
+
+// The password that opens the file, from the sources; nothing when none does. Any other failure
+// is thrown.
+std::optional<QString> ClaveQueAbre(const QString& ruta, const std::vector<FuenteClave>& fuentes) {
+    try {
+        return AbrirConClave(ruta, fuentes).clave;
+    } catch (const ErrorPrograma& e) {
+        if (e.numero == db::kWrongPassword) return std::nullopt;
+        throw;
+    }
 }
 
 } // namespace
 
-QString RutaCopiaSeguridad(const QString& carpeta, const QDateTime& momento) {
+QString RutaCopiaSeguridad(const QString& carpeta, const QDateTime& momento, const QString& base) {
     const QDir dir(carpeta);
-    const QString base = QStringLiteral("Vorn_") + momento.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString ruta = dir.filePath(base + QStringLiteral(".mdb"));
+    const QString nombre = base + QLatin1Char('_') + momento.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString ruta = dir.filePath(nombre + QStringLiteral(".mdb"));
     for (int n = 2; QFileInfo::exists(ruta); ++n)
-        ruta = dir.filePath(base + QStringLiteral("_%1.mdb").arg(n));
+        ruta = dir.filePath(nombre + QStringLiteral("_%1.mdb").arg(n));
     return ruta;
 }
 
@@ -81,29 +101,36 @@ QString RestaurarCopiaSeguridad(const QString& rutaCopia, const QString& claveCo
     const QString trabajo = rutaBD + QStringLiteral(".restaurando");
     QFile::remove(trabajo);
     try {
-        if (!QFile::copy(rutaCopia, trabajo))
-            throw ErrorPrograma(db::kIoError, kOrigen, QStringLiteral("No se ha podido leer la copia de seguridad."));
+        try {
+            db::copyPrivateFile(rutaCopia, trabajo);
+        } catch (const ErrorPrograma& e) {
+            throw Explicado(e, QStringLiteral("No se ha podido leer la copia de seguridad: %1 No se ha cambiado nada."));
+        }
         try {
             db::checkDatabase(trabajo, claveCopia);
         } catch (const ErrorPrograma& e) {
-            throw ErrorPrograma(e.numero, kOrigen,
-                                QStringLiteral("La copia de seguridad está dañada o no es una base de datos del "
-                                               "programa (%1). No se ha cambiado nada.")
-                                    .arg(e.descripcion));
+            throw Explicado(e, kCopiaNoSana);
         }
         if (claveCopia != claveBD) db::changeKey(trabajo, claveCopia, claveBD);
 
-        const QString anterior = RutaCopiaSeguridad(QFileInfo(rutaBD).absolutePath());
+        const QString carpetaBD = QFileInfo(rutaBD).absolutePath();
+        QString anterior;
         if (QFileInfo::exists(rutaBD)) {
             try {
+                anterior = RutaCopiaSeguridad(carpetaBD);
                 auto actual = db::Connection::open(rutaBD, claveBD);
                 db::backupDatabase(*actual, anterior, claveBD);
-            } catch (const ErrorPrograma&) {
+            } catch (const ErrorPrograma& e) {
                 // A current file that no longer opens is kept as it is, byte for byte.
-                if (!QFile::copy(rutaBD, anterior))
-                    throw ErrorPrograma(db::kIoError, kOrigen,
-                                        QStringLiteral("No se ha podido guardar una copia de la base de datos actual. "
-                                                       "No se ha cambiado nada."));
+                anterior = RutaCopiaSeguridad(carpetaBD, QDateTime::currentDateTime(),
+                                              e.numero == db::kWrongPassword ? QStringLiteral("Vorn")
+                                                                             : QStringLiteral("Vorn_dañada"));
+                try {
+                    db::copyPrivateFile(rutaBD, anterior);
+                } catch (const ErrorPrograma& e) {
+                    throw Explicado(e, QStringLiteral("No se ha podido guardar una copia de la base de datos actual: "
+                                                      "%1 No se ha cambiado nada."));
+                }
             }
         }
         db::replaceFile(trabajo, rutaBD);
@@ -133,20 +160,90 @@ QString UsoCopiaSeguridad() {
 
 int EjecutarCopiaSeguridad(const QStringList& argumentos, const QString& carpetaAplicacion, QTextStream& salida,
                            QTextStream& errores) {
-    Peticion p;
+    return EjecutarOrden(argumentos, QStringLiteral("Indique la carpeta donde se guarda la copia de seguridad."),
+                         UsoCopiaSeguridad(), errores, [&](const Peticion& p) {
+                             DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
+                             const QString ruta = HacerCopiaSeguridad(datos.conexion(), ClaveBaseDatos(), p.ruta);
+                             salida << QDir::toNativeSeparators(ruta) << Qt::endl;
+                             return 0;
+                         });
+}
+
+RestauracionCopia RestaurarSinBaseDatosAbierta(const QString& rutaCopia, const QString& rutaBD,
+                                               const std::vector<FuenteClave>& fuentesCopia,
+                                               const std::vector<FuenteClave>& fuentesBD) {
+    if (!QFileInfo(rutaCopia).isFile())
+        throw ErrorPrograma(db::kFileNotFound, kOrigen,
+                            QStringLiteral("No existe la copia de seguridad «%1». No se ha cambiado nada.")
+                                .arg(QDir::toNativeSeparators(rutaCopia)));
+    std::optional<QString> claveCopia;
     try {
-        p = leerArgumentos(argumentos);
-    } catch (const ErrorArgumentos& e) {
-        errores << e.mensaje << Qt::endl << UsoCopiaSeguridad() << Qt::flush;
-        return 2;
-    }
-    try {
-        DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
-        const QString ruta = HacerCopiaSeguridad(datos.conexion(), ClaveBaseDatos(), p.carpeta);
-        salida << QDir::toNativeSeparators(ruta) << Qt::endl;
-        return 0;
+        claveCopia = ClaveQueAbre(rutaCopia, fuentesCopia);
     } catch (const ErrorPrograma& e) {
-        errores << e.descripcion << Qt::endl;
+        throw Explicado(e, kCopiaNoSana);
     }
-    return 1;
+    if (!claveCopia)
+        throw ErrorPrograma(db::kWrongPassword, kOrigen,
+                            QStringLiteral("No se ha podido abrir la copia de seguridad: la contraseña no es correcta "
+                                           "o no se ha indicado. No se ha cambiado nada."));
+    // The restored file keeps the password the current one opens with; when none does (a damaged
+    // file, or one of unknown password) it keeps the backup's.
+    std::optional<QString> claveBD;
+    if (QFileInfo::exists(rutaBD)) {
+        try {
+            claveBD = ClaveQueAbre(rutaBD, fuentesBD);
+        } catch (const ErrorPrograma&) {
+        }
+    }
+    RestauracionCopia r;
+    r.clave = claveBD.value_or(*claveCopia);
+    r.anterior = RestaurarCopiaSeguridad(rutaCopia, *claveCopia, rutaBD, r.clave);
+    return r;
+}
+
+QString UsoRestaurar() {
+    return QStringLiteral("Uso: vorn restaurar COPIA [--base-datos CARPETA_BD] [--clave-stdin]\n"
+                          "\n"
+                          "Pone la copia de seguridad COPIA en lugar de la base de datos (Vorn.mdb),\n"
+                          "también cuando está dañada. La copia se comprueba antes (se abre y pasa la\n"
+                          "comprobación de integridad); si no está sana no se cambia nada. La base de\n"
+                          "datos actual se guarda antes a su lado con la fecha y la hora\n"
+                          "(Vorn_AAAAMMDD_HHMMSS.mdb, o Vorn_dañada_AAAAMMDD_HHMMSS.mdb si está dañada).\n"
+                          "Imprime la ruta de la base de datos y, en otra línea, la de la copia guardada\n"
+                          "de la anterior. El programa de escritorio no debe estar abierto sobre esa base\n"
+                          "de datos.\n"
+                          "\n"
+                          "Opciones:\n"
+                          "  --base-datos CARPETA_BD  Carpeta de Vorn.mdb; si falta, la de la aplicación.\n") +
+           AyudaOpcionesClave() +
+           QStringLiteral("  -h, --help               Muestra esta ayuda y termina.\n"
+                          "\n"
+                          "La contraseña de la copia se busca como la de la base de datos: en el llavero\n"
+                          "del escritorio, en la variable de entorno VORN_CLAVE y, con --clave-stdin, en la\n"
+                          "entrada estándar.\n");
+}
+
+int EjecutarRestaurar(const QStringList& argumentos, const QString& carpetaAplicacion, QTextStream& salida,
+                      QTextStream& errores, const std::function<bool(const QString&)>& programaAbierto) {
+    return EjecutarOrden(argumentos, QStringLiteral("Indique la copia de seguridad que se restaura."), UsoRestaurar(),
+                         errores, [&](const Peticion& p) {
+        const QString carpeta = QFileInfo(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos).absoluteFilePath();
+        if (!QFileInfo(carpeta).isDir())
+            throw ErrorPrograma(db::kInvalidPath, kOrigen,
+                                QStringLiteral("La carpeta de la base de datos «%1» no existe.")
+                                    .arg(QDir::toNativeSeparators(carpeta)));
+        // The program would go on writing into the file it has open, which the restore replaces.
+        if (programaAbierto && programaAbierto(carpeta))
+            throw ErrorPrograma(0, kOrigen,
+                                QStringLiteral("El programa está abierto sobre esa base de datos: ciérrelo antes de "
+                                               "restaurar la copia. No se ha cambiado nada."));
+        const QString rutaBD = RutaFichero(carpeta, QStringLiteral("Vorn.mdb"));
+        const QString copia = QFileInfo(p.ruta).absoluteFilePath();
+        // One set of sources for both files: standard input is read once.
+        const std::vector<FuenteClave> fuentes = FuentesClaveOrden(rutaBD, p.clave);
+        const RestauracionCopia r = RestaurarSinBaseDatosAbierta(copia, rutaBD, fuentes, fuentes);
+        salida << QDir::toNativeSeparators(rutaBD) << Qt::endl;
+        if (!r.anterior.isEmpty()) salida << QDir::toNativeSeparators(r.anterior) << Qt::endl;
+        return 0;
+    });
 }

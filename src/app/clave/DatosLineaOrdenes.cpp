@@ -26,13 +26,41 @@ QString leerLineaEntrada() {
     return QString::fromUtf8(linea.data(), static_cast<qsizetype>(linea.size()));
 }
 
+PreparacionCarpeta& preparacion() {
+    static PreparacionCarpeta p;
+    return p;
+}
+
 } // namespace
+
+PreparacionCarpeta EstablecerPreparacionCarpeta(PreparacionCarpeta nueva) {
+    PreparacionCarpeta anterior = std::move(preparacion());
+    preparacion() = std::move(nueva);
+    return anterior;
+}
 
 std::optional<QString> RechazoClaveEnArgumento(const QString& argumento) {
     if (argumento != QLatin1String("--clave") && !argumento.startsWith(QLatin1String("--clave=")))
         return std::nullopt;
     return QStringLiteral("La contraseña no se admite como argumento, porque la verían los demás usuarios del "
                           "equipo: use la variable de entorno VORN_CLAVE o la opción --clave-stdin.");
+}
+
+std::vector<FuenteClave> FuentesClaveOrden(const QString& ruta, const ClaveOrden& clave) {
+    std::vector<FuenteClave> fuentes = FuentesClave(ruta);
+    fuentes.push_back([] {
+        const QString v = qEnvironmentVariable("VORN_CLAVE");
+        return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
+    });
+    if (clave.desdeEntrada) {
+        auto leida = std::make_shared<std::optional<QString>>();
+        const auto leer = clave.leerEntrada;
+        fuentes.push_back([leida, leer] {
+            if (!*leida) *leida = leer ? leer() : leerLineaEntrada();
+            return *leida;
+        });
+    }
+    return fuentes;
 }
 
 QString AyudaOpcionesClave() {
@@ -45,16 +73,18 @@ DatosLineaOrdenes::DatosLineaOrdenes(const QString& carpeta, const ClaveOrden& c
         throw ErrorPrograma(db::kInvalidPath, kOrigen,
                             QStringLiteral("La carpeta de la base de datos «%1» no existe.")
                                 .arg(QDir::toNativeSeparators(dir)));
-    const QString ruta = RutaFichero(dir, QStringLiteral("Vorn.mdb"));
-    std::vector<FuenteClave> fuentes = FuentesClave(ruta);
-    fuentes.push_back([] {
-        const QString v = qEnvironmentVariable("VORN_CLAVE");
-        return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
-    });
-    if (clave.desdeEntrada)
-        fuentes.push_back([&clave] { return std::optional<QString>(clave.leerEntrada ? clave.leerEntrada() : leerLineaEntrada()); });
+    QString ruta = RutaFichero(dir, QStringLiteral("Vorn.mdb"));
+    if (!QFileInfo::exists(ruta) && preparacion()) {
+        preparacion()(dir);
+        ruta = RutaFichero(dir, QStringLiteral("Vorn.mdb"));
+    }
+    if (!QFileInfo::exists(ruta))
+        throw ErrorPrograma(db::kFileNotFound, kOrigen,
+                            QStringLiteral("No hay ninguna base de datos en «%1»: abra una vez el programa de "
+                                           "escritorio (vorn), o indique la carpeta de Vorn.mdb con --base-datos.")
+                                .arg(QDir::toNativeSeparators(dir)));
     try {
-        AperturaConClave a = AbrirConClave(ruta, fuentes);
+        AperturaConClave a = AbrirConClave(ruta, FuentesClaveOrden(ruta, clave));
         conexion_ = std::move(a.conexion);
         EstablecerClaveBaseDatos(a.clave);
     } catch (const ErrorPrograma& e) {

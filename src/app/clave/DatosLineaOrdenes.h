@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/clave/ClaveUsuario.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -25,6 +28,17 @@ struct ClaveOrden {
 
 // The message that refuses an argument carrying a password ("--clave X", "--clave=X"), or nothing.
 std::optional<QString> RechazoClaveEnArgumento(const QString& argumento);
+
+// Where a command looks for the password of the database file `ruta`, in order: this run's, the
+// default one, the keyring's, VORN_CLAVE and, with --clave-stdin, the first line of standard input
+// (read once, whatever the number of files it is tried on).
+std::vector<FuenteClave> FuentesClaveOrden(const QString& ruta, const ClaveOrden& clave);
+
+// What the desktop program's first start does to a folder, for a command that finds no "Vorn.mdb"
+// there (the command line sets it; it may throw ErrorPrograma with the message). Returns the one
+// it replaces.
+using PreparacionCarpeta = std::function<void(const QString& carpeta)>;
+PreparacionCarpeta EstablecerPreparacionCarpeta(PreparacionCarpeta preparacion);
 
 // The options' help lines shared by the commands.
 QString AyudaOpcionesClave();

@@ -111,6 +111,14 @@ void frmClaveBaseDatos::Abrir(QWidget* parent) {
 }
 
 void HacerCopiaSeguridadMenu() {
+    const std::optional<QDateTime> ultima = UltimaCopiaAutomatica();
+    const QString cuando =
+        ultima ? QStringLiteral("La última copia de seguridad automática se hizo el %1 a las %2.")
+                     .arg(ultima->toString(QStringLiteral("dd/MM/yyyy")), ultima->toString(QStringLiteral("H:mm")))
+               : QStringLiteral("Todavía no se ha hecho ninguna copia de seguridad automática.");
+    if (ui::interaction().question(cuando + QStringLiteral("\n¿Desea hacer ahora una copia de seguridad?"), kTitulo,
+                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
     const QString carpeta = ui::interaction().chooseFolder(
         {QStringLiteral("Carpeta de la copia de seguridad"), QDir::homePath()});
     if (carpeta.isEmpty()) return;

@@ -41,7 +41,14 @@ void MostrarFallo(long numero, const QString& descripcion) {
     MostrarMensaje(QStringLiteral("Fallo número: ") + QString::number(numero) + QStringLiteral(", ") + descripcion);
 }
 
+int& estadoSalida() {
+    static int estado = 0;
+    return estado;
+}
+
 } // namespace
+
+int EstadoSalidaInicio() { return estadoSalida(); }
 
 bool PantallaSuficiente(const QRect& pantalla) { return pantalla.width() >= 800 && pantalla.height() >= 600; }
 
@@ -80,6 +87,8 @@ void MostrarAyuda() {
 void Main() {
     BorrarFicheroBloqueo();
     gMostrarPrincipal = true;
+    // Every way out below but the second copy's and the main window's is a failure.
+    estadoSalida() = 1;
     try {
         if (!PantallaSuficiente(TamanoPantalla())) {
             MostrarMensaje(QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels"));
@@ -87,6 +96,7 @@ void Main() {
         }
         // Files are handled through Qt's own file classes: there is no file-system object to create.
         if (!InstanciaUnica::Adquirir(DirectorioAplicacion())) {
+            estadoSalida() = 0;
             TerminarAplicacion();
             return;
         }
@@ -98,7 +108,9 @@ void Main() {
             if (!migracion.EjecutarMigracion()) return;
         }
         AbrirBaseDatos();
-        if (gMostrarPrincipal) {
+        if (gMostrarPrincipal && gBD) {
+            CopiaAutomaticaInicio();
+            estadoSalida() = 0;
             auto* principal = new mdiPrincipal();
             principal->setAttribute(Qt::WA_DeleteOnClose);
             principal->showMaximized();

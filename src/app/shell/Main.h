@@ -9,6 +9,11 @@
 // open, the program ends.
 void Main();
 
+// The exit status of a run whose start-up ended without a main window: 1 when it ended because no
+// database could be opened (wrong passwords, a cancelled prompt or location dialog, a failed
+// upgrade, a damaged file left as it was) or on an error, 0 otherwise (a second copy).
+int EstadoSalidaInicio();
+
 // Whether the program fits on a screen of that size (at least 800 x 600 pixels).
 bool PantallaSuficiente(const QRect& pantalla);
 

@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "Conversion.h"
+#include "DatabaseFiles.h"
 #include "EngineErrors.h"
 #include "JetTranslator.h"
 #include "ServerLink.h"
@@ -30,7 +31,7 @@ long classifyUnreadable(const QString& path) {
     QFile f(path);
     const qint64 size = f.size();
     if (size <= 0 || size % 1024 != 0) return kUnrecognizedFormat;
-    if (!f.open(QIODevice::ReadOnly)) return kIoError;
+    if (!f.open(QIODevice::ReadOnly)) return f.error() == QFileDevice::PermissionsError ? kPermissionDenied : kIoError;
     const QByteArray head = f.read(16);
     if (head == QByteArray("SQLite format 3\0", 16)) return kUnrecognizedFormat;
     return kWrongPassword;
@@ -88,7 +89,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        if (!fi.isReadable()) throw engineError(kIoError, path, kSource);
+        if (fi.exists() || create) throw fileAccessError(path, kSource);
         throw engineError(kFileNotFound, path, kSource);
     }
     sqlite3_extended_result_codes(c->db_, 1);

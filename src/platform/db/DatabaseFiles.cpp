@@ -13,7 +13,9 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -101,13 +103,83 @@ void verifyExport(const QString& path, const QString& oldPassword, const QString
 
 } // namespace
 
+void makePrivate(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) return;
+    ::chmod(native.constData(), S_ISDIR(st.st_mode) ? 0700 : 0600);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+void createPrivateFile(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw fileAccessError(path, kSource);
+    // The umask only takes bits away; this gives the owner back what a strict one removed.
+    ::fchmod(fd, 0600);
+    ::close(fd);
+#else
+    QFile f(path);
+    if (!f.open(QIODevice::NewOnly)) throw fileAccessError(path, kSource);
+#endif
+}
+
+void copyPrivateFile(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) throw fileAccessError(source, kSource);
+    createPrivateFile(destination);
+    try {
+        QFile out(destination);
+        if (!out.open(QIODevice::WriteOnly)) throw fileAccessError(destination, kSource);
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(1 << 20);
+            if (block.isEmpty() && in.error() != QFileDevice::NoError) throw fileAccessError(source, kSource);
+            if (out.write(block) != block.size()) throw fileAccessError(destination, kSource);
+        }
+        if (!out.flush()) throw fileAccessError(destination, kSource);
+        out.close();
+        syncFile(destination);
+    } catch (...) {
+        QFile::remove(destination);
+        throw;
+    }
+}
+
+ErrorPrograma fileAccessError(const QString& path, const QString& source) {
+    const QFileInfo fi(path);
+    const QString folder = fi.absolutePath();
+#ifdef Q_OS_UNIX
+    const auto denied = [](const QString& p, int mode) {
+        return ::access(QFile::encodeName(p).constData(), mode) != 0 && errno == EACCES;
+    };
+    if (fi.exists()) {
+        if (denied(fi.absoluteFilePath(), R_OK | W_OK) || denied(folder, X_OK))
+            return engineError(kPermissionDenied, QDir::toNativeSeparators(fi.absoluteFilePath()), source);
+    } else if (QFileInfo(folder).isDir() && denied(folder, W_OK | X_OK)) {
+        return engineError(kPermissionDenied, QDir::toNativeSeparators(folder), source);
+    }
+#endif
+    if (!QFileInfo(folder).isDir()) return engineError(kInvalidPath, QDir::toNativeSeparators(path), source);
+    return engineError(kIoError, QDir::toNativeSeparators(fi.absoluteFilePath()), source);
+}
+
+void quickCheck(Connection& connection) {
+    if (scalarText(connection, "PRAGMA quick_check") != QLatin1String("ok"))
+        throw engineError(kCorrupt, connection.path(), kSource);
+}
+
 QString keyChangeWorkFile(const QString& path) { return path + QStringLiteral(".clave-nueva"); }
 
 void replaceFile(const QString& source, const QString& target) {
     syncFile(source);
     std::error_code error;
     std::filesystem::rename(nativePath(source), nativePath(target), error);
-    if (error) throw engineError(kIoError, target, kSource);
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        throw engineError(kPermissionDenied, QDir::toNativeSeparators(QFileInfo(target).absolutePath()), kSource);
+    if (error) throw fileAccessError(target, kSource);
     // The rename itself reaches the disk with its folder.
     syncFile(QFileInfo(target).absolutePath());
 }
@@ -126,9 +198,7 @@ void changeKey(const QString& path, const QString& oldPassword, const QString& n
         {
             auto source = Connection::open(path, oldPassword);
             // Attached files take the flags of the main one, which never creates: the file is made here.
-            QFile empty(work);
-            if (!empty.open(QIODevice::WriteOnly)) throw engineError(kIoError, work, kSource);
-            empty.close();
+            createPrivateFile(work);
             source->executeNative("ATTACH DATABASE ? AS rekeyed KEY ?", {Valor(work), Valor(newPassword)});
             scalarText(*source, "SELECT sqlcipher_export('rekeyed')");
             const int userVersion = scalarText(*source, "PRAGMA main.user_version").toInt();
@@ -153,6 +223,7 @@ void backupDatabase(Connection& source, const QString& destination, const QStrin
     QFile::remove(work);
     try {
         {
+            createPrivateFile(work);
             auto target = Connection::open(work, password, true);
             sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source.handle(), "main");
             if (!backup) target->raise(sqlite3_errcode(target->handle()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorPrograma.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,5 +41,24 @@ void checkDatabase(const QString& path, const QString& password);
 
 // Replaces `target` by `source` in one step (rename over it), flushing the data first.
 void replaceFile(const QString& source, const QString& target);
+
+// Files that hold the user's data are the user's alone, whatever the process's umask: files 0600,
+// folders 0700. Where the file system has no such modes nothing happens.
+void makePrivate(const QString& path);
+// Creates an empty private file (it must not exist), so that nothing ever reaches it readable by
+// others. Throws the error of the failure, naming the file.
+void createPrivateFile(const QString& path);
+
+// Copies `source` into the new private file `destination` and flushes it to the disk; on a failure
+// nothing is left behind and the error names the file that could not be read or written.
+void copyPrivateFile(const QString& source, const QString& destination);
+
+// The error for a file that could not be read or written: a permission failure names the file
+// (or its folder, for a file that cannot be created) and says so; anything else is a disk error
+// naming the file.
+ErrorPrograma fileAccessError(const QString& path, const QString& source = QStringLiteral("DAO"));
+
+// The engine's quick structural check of an open database; throws 3049 (damaged file) on a fault.
+void quickCheck(Connection& connection);
 
 } // namespace db

@@ -28,7 +28,11 @@ QString engineErrorText(long numero, const QString& detail) {
     case kReadOnly:
         return QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
     case kWrongPassword: return QStringLiteral("No es una contraseña válida.");
-    case kIoError: return QStringLiteral("Error de disco o de red.");
+    case kIoError:
+        if (detail.isEmpty()) return QStringLiteral("Error de disco o de red.");
+        return QStringLiteral("Error de disco o de red al leer o escribir «%1».").arg(detail);
+    case kPermissionDenied:
+        return QStringLiteral("Permiso denegado: no tiene permiso para leer o escribir «%1».").arg(detail);
     case kInvalidPath:
         return QStringLiteral("'%1' no es una ruta válida. Asegúrese de que la ruta de acceso esté escrita "
                               "correctamente y de que esté conectado al servidor en el que reside el archivo.")

@@ -7,6 +7,7 @@ namespace db {
 // Engine error numbers the program relies on.
 enum EngineError : long {
     kOverflow = 6,
+    kPermissionDenied = 70,
     kTypeMismatch = 13,
     kInvalidNull = 94,
     kDuplicateKey = 3022,

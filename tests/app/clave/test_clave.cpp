@@ -2,6 +2,7 @@
 #include "app/Globales.h"
 #include "app/clave/ClaveUsuario.h"
 #include "app/clave/frmClaveBaseDatos.h"
+#include "app/clave/CopiaSeguridad.h"
 #include "data/Configuracion.h"
 #include "export/GeneracionFicheros.h"
 #include "platform/db/DatabaseFiles.h"
@@ -207,6 +208,7 @@ TEST_F(ClaveTest, BackupIsADatedEncryptedCopyThatRestoresTheDatabase) {
     llavero.store().secrets.insert(CuentaLlavero(bd), kPropia);
     abrirSinDialogos();
     QTemporaryDir copias;
+    fake->expectQuestion(QStringLiteral("Todavía no se ha hecho ninguna copia de seguridad automática."), ui::Answer::Yes);
     fake->expectFolder(QStringLiteral("copia de seguridad"), copias.path());
     HacerCopiaSeguridadMenu();
     const QStringList hechas = QDir(copias.path()).entryList(QDir::Files);
@@ -277,4 +279,45 @@ TEST_F(ClaveTest, AnsweringNoToTheRestoreQuestionChangesNothing) {
     RestaurarCopiaMenu();
     EXPECT_EQ(filas(*gBD), 4);
     EXPECT_TRUE(fake->programMessages().isEmpty());
+}
+
+TEST_F(ClaveTest, TheBackupToolSaysWhenTheLastAutomaticBackupWasMade) {
+    abrirSinDialogos();
+    ASSERT_TRUE(QDir(app.path()).mkpath(QStringLiteral("copias")));
+    for (const char* nombre : {"copias/Vorn_20261213_180000.mdb", "copias/Vorn_20261214_093005.mdb"})
+        QFile(QDir(app.path()).filePath(QString::fromLatin1(nombre))).open(QIODevice::WriteOnly);
+    fake->expectQuestion(QStringLiteral("La última copia de seguridad automática se hizo el 14/12/2026 a las 9:30."),
+                         ui::Answer::No);
+    HacerCopiaSeguridadMenu();
+    EXPECT_TRUE(fake->programMessages().isEmpty());
+}
+
+TEST_F(ClaveTest, RestoringWorksWithNoDatabaseOpen) {
+    QTemporaryDir copias;
+    QString copia;
+    {
+        auto cx = db::Connection::open(bd, ClavePorDefecto());
+        copia = HacerCopiaSeguridad(*cx, ClavePorDefecto(), copias.path());
+    }
+    {
+        QFile f(bd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("dañada");
+    }
+    ASSERT_FALSE(gBD);
+    fake->expectOpenFile(QStringLiteral("Copia de seguridad"), copia);
+    fake->expectQuestion(QStringLiteral("¿Desea continuar?"), ui::Answer::Yes);
+    ModalDriver driver(3000);
+    RestaurarCopiaMenu();
+    EXPECT_FALSE(driver.failed()) << driver.failureText();
+    ASSERT_EQ(fake->programMessages().size(), 1);
+    EXPECT_TRUE(fake->programMessages()[0].startsWith(QStringLiteral("Se ha restaurado la copia de seguridad.")))
+        << fake->programMessages()[0].toStdString();
+    ASSERT_TRUE(gBD);
+    EXPECT_EQ(filas(*gBD), 3);
+    const QStringList apartadas = QDir(app.path()).entryList({QStringLiteral("Vorn_dañada_*.mdb")}, QDir::Files);
+    ASSERT_EQ(apartadas.size(), 1);
+    QFile f(QDir(app.path()).filePath(apartadas[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("dañada"));
 }

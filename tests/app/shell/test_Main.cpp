@@ -4,6 +4,9 @@
 #include "app/shell/InstanciaUnica.h"
 #include "app/shell/Main.h"
 #include "app/shell/mdiPrincipal.h"
+#include "app/clave/CopiaSeguridad.h"
+#include "app/clave/CopiasAutomaticas.h"
+#include "platform/db/DatabaseFiles.h"
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
 #include "platform/keyring/Keyring.h"
@@ -15,7 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -239,17 +248,228 @@ TEST_F(MainTest, MissingDatabaseThenCancelledDialogEndsWithoutMainWindow) {
     EXPECT_FALSE(gBD);
 }
 
-TEST_F(MainTest, UnreadableDatabaseStillShowsTheMainWindowOverNothing) {
-    escribir(ruta("VERSION.TXT"), "");
-    // Not a database at all; a file no known password opens is asked for instead.
-    escribir(ruta("Vorn.mdb"), "Esto no es una base de datos.\n");
+namespace {
+
+int modo(const QString& ruta) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QString unico(const QString& carpeta, const QString& patron) {
+    const QStringList hallados = QDir(carpeta).entryList({patron}, QDir::Files);
+    return hallados.size() == 1 ? QDir(carpeta).filePath(hallados[0]) : QString();
+}
+
+// The three ways a working file turns out damaged.
+enum class Dano { NoEsBaseDatos, Cortada, PaginaEstropeada };
+
+} // namespace
+
+// A working file with `filas` rows in PRUEBA, on the default password, and no upgrade pending.
+class RecuperacionTest : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        escribir(ruta("VERSION.TXT"), "");
+        auto cx = db::Connection::open(ruta("Vorn.mdb"), ClavePorDefecto(), true);
+        cx->executeNative("CREATE TABLE PRUEBA (ID INTEGER, TX TEXT)");
+        for (int i = 0; i < 400; ++i)
+            cx->executeNative("INSERT INTO PRUEBA VALUES (?, ?)", {Valor(int32_t(i)), Valor(QString(200, QLatin1Char('x')))});
+    }
+    // A backup of the file as it is now, taken `dias` days ago, in the automatic backups' folder.
+    QString copiaDeHaceDias(int dias) {
+        const QString carpeta = ruta("copias");
+        QDir().mkpath(carpeta);
+        auto cx = db::Connection::open(ruta("Vorn.mdb"), ClavePorDefecto());
+        const QString copia = RutaCopiaSeguridad(carpeta, QDateTime::currentDateTime().addDays(-dias));
+        db::backupDatabase(*cx, copia, ClavePorDefecto());
+        return copia;
+    }
+    void danar(Dano dano) {
+        QFile f(ruta("Vorn.mdb"));
+        switch (dano) {
+        case Dano::NoEsBaseDatos:
+            escribir(ruta("Vorn.mdb"), "Esto no es una base de datos.\n");
+            break;
+        case Dano::Cortada:
+            ASSERT_TRUE(f.resize(f.size() / 2 + 300));
+            break;
+        case Dano::PaginaEstropeada:
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(2 * 1024 + 100); // a page of rows every check reads
+            f.write(QByteArray(64, '\x5a'));
+            break;
+        }
+    }
+};
+
+TEST_F(RecuperacionTest, ADamagedFileOffersTheRecoveryWindowAndLeavingItEndsWithStatus1) {
+    copiaDeHaceDias(3);
+    const QString reciente = copiaDeHaceDias(1);
+    for (const Dano dano : {Dano::NoEsBaseDatos, Dano::Cortada, Dano::PaginaEstropeada}) {
+        SCOPED_TRACE(int(dano));
+        danar(dano);
+        const QByteArray danada = leer(ruta("Vorn.mdb"));
+        QStringList ofrecidas;
+        ModalDriver driver;
+        driver.expect(
+            [&](QWidget* w) {
+                auto* lista = ModalDriver::find<QListWidget>(w, QStringLiteral("lstCopias"));
+                for (int i = 0; i < lista->count(); ++i) ofrecidas << lista->item(i)->data(Qt::UserRole).toString();
+                QTest::mouseClick(ModalDriver::find<QPushButton>(w, QStringLiteral("btnSalir")), Qt::LeftButton);
+            },
+            ModalDriver::Finish::Leave);
+
+        Main();
+
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        ASSERT_EQ(driver.seen().size(), 1u);
+        EXPECT_EQ(driver.seen()[0].windowTitle, "Base de datos dañada");
+        EXPECT_TRUE(driver.seen()[0].labels.join('\n').contains(QDir::toNativeSeparators(ruta("Vorn.mdb"))));
+        ASSERT_EQ(ofrecidas.size(), 2);
+        EXPECT_EQ(ofrecidas[0], reciente) << "the newest first";
+        EXPECT_FALSE(principalVisible());
+        EXPECT_FALSE(gBD);
+        EXPECT_EQ(EstadoSalidaInicio(), 1);
+        EXPECT_EQ(leer(ruta("Vorn.mdb")), danada) << "left as it was";
+        CerrarBaseDatos();
+        InstanciaUnica::Liberar();
+        escribir(ruta("Vorn.mdb"), leer(reciente)); // whole again for the next kind of damage
+    }
+}
+
+TEST_F(RecuperacionTest, RestoringTheNewestBackupKeepsTheDamagedFileAsideAndOpensTheMainWindow) {
+    const QString copia = copiaDeHaceDias(1);
+    {
+        auto cx = db::Connection::open(ruta("Vorn.mdb"), ClavePorDefecto());
+        cx->executeNative("DELETE FROM PRUEBA WHERE ID >= 100"); // the backup has more rows
+    }
+    danar(Dano::PaginaEstropeada);
+    const QByteArray danada = leer(ruta("Vorn.mdb"));
     ModalDriver driver;
+    driver.expect(ModalDriver::click(QStringLiteral("&Restaurar la copia elegida")), ModalDriver::Finish::Leave);
 
     Main();
 
     EXPECT_FALSE(driver.failed()) << driver.failureText();
-    EXPECT_EQ(fake->count(Kind::Beep), 1);
-    EXPECT_EQ(fake->records().size(), 1u) << "no message";
-    EXPECT_FALSE(gBD);
-    EXPECT_TRUE(principalVisible());
+    ASSERT_EQ(fake->programMessages().size(), 1);
+    EXPECT_TRUE(fake->programMessages()[0].startsWith(QStringLiteral("Se ha restaurado la copia de seguridad")))
+        << fake->programMessages()[0].toStdString();
+    ASSERT_TRUE(principalVisible());
+    ASSERT_TRUE(gBD);
+    EXPECT_EQ(gBD->queryNative("SELECT count(*) FROM PRUEBA").value(0).toInt32(), 400);
+    EXPECT_EQ(EstadoSalidaInicio(), 0);
+    const QString apartada = unico(app.path(), QStringLiteral("Vorn_dañada_*.mdb"));
+    ASSERT_FALSE(apartada.isEmpty());
+    EXPECT_EQ(leer(apartada), danada) << "kept byte for byte";
+    EXPECT_TRUE(fake->programMessages()[0].contains(QDir::toNativeSeparators(apartada)));
+    EXPECT_EQ(modo(ruta("Vorn.mdb")), 0600);
+    EXPECT_EQ(modo(apartada), 0600);
+}
+
+TEST_F(RecuperacionTest, WithoutBackupsTheUserStartsWithAnEmptyDatabaseOrAnotherFile) {
+    const QString otra = QDir(app.path()).filePath(QStringLiteral("otra.mdb"));
+    {
+        auto cx = db::Connection::open(ruta("Vorn.mdb"), ClavePorDefecto());
+        db::backupDatabase(*cx, otra, ClavePorDefecto());
+    }
+    const QString texto = QDir(app.path()).filePath(QStringLiteral("texto.mdb"));
+    escribir(texto, "tampoco es una base de datos");
+    danar(Dano::NoEsBaseDatos);
+    for (const bool vacia : {false, true}) {
+        SCOPED_TRACE(vacia);
+        fake->clearRecords();
+        ModalDriver driver;
+        driver.expect(
+            [&](QWidget* w) {
+                if (vacia) {
+                    QTest::mouseClick(ModalDriver::find<QPushButton>(w, QStringLiteral("btnVacia")), Qt::LeftButton);
+                    return;
+                }
+                EXPECT_FALSE(ModalDriver::find<QPushButton>(w, QStringLiteral("btnRestaurar"))->isEnabled());
+                // A file that is not sound is refused and the window stays for the next choice.
+                fake->expectOpenFile(QStringLiteral("restaura"), texto);
+                QTest::mouseClick(ModalDriver::find<QPushButton>(w, QStringLiteral("btnOtroFichero")), Qt::LeftButton);
+                if (!w->isVisible()) throw std::runtime_error("the window closed on a file that is not sound");
+                fake->expectOpenFile(QStringLiteral("restaura"), otra);
+                QTest::mouseClick(ModalDriver::find<QPushButton>(w, QStringLiteral("btnOtroFichero")), Qt::LeftButton);
+            },
+            ModalDriver::Finish::Leave);
+
+        Main();
+
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        ASSERT_TRUE(gBD);
+        if (vacia) {
+            EXPECT_TRUE(gBD->tableExists("VORN_REGISTROS"));
+            EXPECT_FALSE(gBD->tableExists("PRUEBA"));
+        } else {
+            const QStringList mensajes = fake->programMessages();
+            ASSERT_EQ(mensajes.size(), 2);
+            EXPECT_TRUE(mensajes[0].contains(QStringLiteral("No se ha cambiado nada."))) << mensajes[0].toStdString();
+            EXPECT_EQ(gBD->queryNative("SELECT count(*) FROM PRUEBA").value(0).toInt32(), 400);
+        }
+        EXPECT_TRUE(principalVisible());
+        delete mdiPrincipal::actual();
+        CerrarBaseDatos();
+        InstanciaUnica::Liberar();
+        danar(Dano::NoEsBaseDatos);
+    }
+    EXPECT_EQ(QDir(app.path()).entryList({QStringLiteral("Vorn_dañada_*.mdb")}).size(), 2) << "each damaged file kept";
+}
+
+TEST_F(MainTest, NoDatabaseOpenedEndsWithStatus1) {
+    escribir(ruta("VERSION.TXT"), "");
+    ASSERT_TRUE(QFile::copy(ruta("VORN_NEW.MDB"), ruta("Vorn.mdb")));
+    db::changeKey(ruta("Vorn.mdb"), ClavePorDefecto(), QStringLiteral("propia de la empresa"));
+    const struct {
+        const char* como;
+        std::function<void(ModalDriver&)> preparar;
+    } casos[] = {
+        {"cancel at the prompt", [](ModalDriver& d) { d.expect({}, ModalDriver::Finish::Reject); }},
+        {"three wrong passwords",
+         [](ModalDriver& d) {
+             for (const char* mala : {"mala 1", "mala 2", "mala 3"})
+                 d.expect(ModalDriver::sequence({[mala](QWidget* w) {
+                              QTest::keyClicks(ModalDriver::find<QLineEdit>(w, QStringLiteral("txtClave")),
+                                               QString::fromLatin1(mala));
+                          },
+                                                 ModalDriver::click(QStringLiteral("btnAceptar"))}),
+                          ModalDriver::Finish::Leave);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        ModalDriver driver;
+        c.preparar(driver);
+        Main();
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        EXPECT_FALSE(principalVisible());
+        EXPECT_EQ(EstadoSalidaInicio(), 1);
+        CerrarBaseDatos();
+        InstanciaUnica::Liberar();
+        EstablecerClaveBaseDatos({});
+    }
+}
+
+TEST_F(MainTest, TheFirstStartOfEachDayBacksTheDatabaseUpPrivately) {
+    QDateTime ahora(QDate(2026, 12, 14), QTime(9, 30, 5));
+    const RelojCopias previo = EstablecerRelojCopias([&] { return ahora; });
+    const mode_t mascara = ::umask(022);
+    for (const int dia : {0, 0, 1}) {
+        ahora = ahora.addDays(dia);
+        Main();
+        ASSERT_TRUE(principalVisible());
+        EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join('\n').toStdString();
+        delete mdiPrincipal::actual();
+        CerrarBaseDatos();
+        InstanciaUnica::Liberar();
+    }
+    ::umask(mascara);
+    EstablecerRelojCopias(previo);
+    EXPECT_EQ(QDir(ruta("copias")).entryList(QDir::Files),
+              (QStringList{"Vorn_20261214_093005.mdb", "Vorn_20261215_093005.mdb"}));
+    EXPECT_EQ(modo(ruta("copias")), 0700);
+    EXPECT_EQ(modo(ruta("copias/Vorn_20261215_093005.mdb")), 0600);
+    EXPECT_EQ(modo(ruta("VORN.MDB")), 0600) << "installed from the installation's file";
 }

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace db;
@@ -183,4 +185,92 @@ TEST_F(DatabaseFilesTest, DamagedFileFailsTheCheck) {
     } catch (const ErrorPrograma& e) {
         EXPECT_TRUE(e.numero == kCorrupt || e.numero == kWrongPassword || e.numero == kUnrecognizedFormat) << e.numero;
     }
+}
+
+namespace {
+
+int modo(const QString& ruta) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// The process's umask for the length of a test.
+class Umask {
+public:
+    explicit Umask(mode_t m) : previa_(::umask(m)) {}
+    ~Umask() { ::umask(previa_); }
+
+private:
+    mode_t previa_;
+};
+
+} // namespace
+
+TEST_F(DatabaseFilesTest, EveryFileItWritesIsTheUsersAloneWhateverTheUmask) {
+    for (const mode_t mascara : {mode_t(0), mode_t(022), mode_t(0277)}) {
+        SCOPED_TRACE(mascara);
+        Umask umask(mascara);
+        const QString tag = QString::number(mascara);
+        changeKey(path, kOld, kNew);
+        EXPECT_EQ(modo(path), 0600) << "password change";
+        changeKey(path, kNew, kOld);
+
+        auto source = Connection::open(path, kOld);
+        const QString backup = dir.filePath(QStringLiteral("copia") + tag + QStringLiteral(".mdb"));
+        backupDatabase(*source, backup, kOld);
+        EXPECT_EQ(modo(backup), 0600) << "backup";
+
+        const QString copied = dir.filePath(QStringLiteral("copiada") + tag + QStringLiteral(".mdb"));
+        copyPrivateFile(backup, copied);
+        EXPECT_EQ(modo(copied), 0600) << "copy";
+
+        // The engine gives its journal the mode of the file it belongs to.
+        source->executeNative("BEGIN IMMEDIATE");
+        source->executeNative("UPDATE CUENTA SET N = N + 1");
+        EXPECT_EQ(modo(path + QStringLiteral("-journal")), 0600) << "journal";
+        source->executeNative("ROLLBACK");
+
+        const QString folder = dir.filePath(QStringLiteral("carpeta") + tag);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makePrivate(folder);
+        EXPECT_EQ(modo(folder), 0700) << "folder";
+    }
+}
+
+TEST_F(DatabaseFilesTest, PermissionFailuresNameTheFileAndSaySo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read and write any file: there is no permission to miss";
+    const QString closed = dir.filePath(QStringLiteral("cerrada"));
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString other = dir.filePath(QStringLiteral("ajena.mdb"));
+    ASSERT_TRUE(QFile::copy(path, other));
+    ASSERT_TRUE(QFile::setPermissions(other, QFileDevice::Permissions()));
+
+    auto source = Connection::open(path, kOld);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        QString named;
+    } cases[] = {
+        {"backup into a folder that cannot be written",
+         [&] { backupDatabase(*source, QDir(closed).filePath(QStringLiteral("copia.mdb")), kOld); },
+         QDir::toNativeSeparators(closed)},
+        {"a file that cannot be read", [&] { Connection::open(other, kOld); }, QDir::toNativeSeparators(other)},
+        {"a copy of a file that cannot be read",
+         [&] { copyPrivateFile(other, dir.filePath(QStringLiteral("x.mdb"))); }, QDir::toNativeSeparators(other)},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ErrorPrograma& e) {
+            EXPECT_EQ(e.numero, kPermissionDenied) << c.what << ": " << e.descripcion.toStdString();
+            EXPECT_TRUE(e.descripcion.startsWith(QStringLiteral("Permiso denegado"))) << c.what;
+            EXPECT_TRUE(e.descripcion.contains(c.named)) << c.what << ": " << e.descripcion.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(closed).isEmpty()) << "nothing left behind";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mdb"))));
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
