@@ -48,10 +48,68 @@ bool cFormularioRegistro::Modificado() const {
 
 void cFormularioRegistro::MarcarModificado() {
     if (QAction* guardar = Herramienta(QStringLiteral("ID_Guardar"))) guardar->setEnabled(true);
+    ActualizarHerramientas();
 }
 
 void cFormularioRegistro::LimpiarModificado() {
     if (QAction* guardar = Herramienta(QStringLiteral("ID_Guardar"))) guardar->setEnabled(false);
+    ActualizarHerramientas();
+}
+
+bool cFormularioRegistro::EntradaGuardada() const {
+    const Valor clave = ClaveEntrada();
+    if (clave.isNullOrEmpty()) return false;
+    return clave.tipo() == Valor::Tipo::Text ? !clave.str().trimmed().isEmpty() : clave.toDouble() != 0;
+}
+
+void cFormularioRegistro::ActualizarHerramientas() {
+    const bool guardada = EntradaGuardada();
+    const bool comoGuardada = guardada && !Modificado();
+    const auto poner = [this](const char* clave, bool si) {
+        if (QAction* a = Herramienta(QString::fromLatin1(clave))) a->setEnabled(si);
+    };
+    poner("ID_Borrar", guardada);
+    poner("id_copia", guardada);
+    poner("ID_Imprimir", comoGuardada);
+    poner("ID_Buscar", PuedeBuscar());
+}
+
+bool cFormularioRegistro::PuedeBuscar() const { return EntradaGuardada() && lista_ && lista_->rowCount() > 0; }
+
+void cFormularioRegistro::NombrarLista(ui::ListGrid* lista, const QString& columnaClave) {
+    lista_ = lista;
+    columnaClave_ = columnaClave;
+}
+
+QString cFormularioRegistro::DescribirEntrada(const Valor& clave) const {
+    const QString valor = clave.isNullOrEmpty() ? QString() : clave.str().trimmed();
+    if (!lista_) return valor;
+    const int columna = lista_->columnIndex(columnaClave_);
+    if (columna < 0) return valor;
+    QString texto = lista_->column(columna).caption + QLatin1Char(' ') + valor;
+    for (int fila = 0; fila < lista_->rowCount(); ++fila) {
+        if (lista_->tableModel()->value(fila, columna).str().trimmed() != valor) continue;
+        QStringList mas;
+        for (int c = 0; c < lista_->columnCount() && mas.size() < 2; ++c) {
+            if (c == columna) continue;
+            const Valor v = lista_->tableModel()->value(fila, c);
+            if (!v.isNullOrEmpty() && !v.str().trimmed().isEmpty()) mas << v.str().trimmed();
+        }
+        if (!mas.isEmpty()) texto += QStringLiteral(" (") + mas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        break;
+    }
+    return texto;
+}
+
+bool cFormularioRegistro::ConfirmarBorrado() {
+    const QString texto = QStringLiteral("¿Está seguro que quiere eliminar la entrada?\n") + DescribirEntrada(ClaveEntrada());
+    return ui::interaction().question(texto, QStringLiteral("Tesmora"), ui::Buttons::YesNo, ui::Icon::Question) ==
+           ui::Answer::Yes;
+}
+
+void cFormularioRegistro::AvisarEntradaIlegible(const Valor& clave, const QString& motivo) {
+    MostrarMensaje(QStringLiteral("No se ha podido leer la entrada ") + DescribirEntrada(clave) +
+                   QStringLiteral(". No se muestra ninguna entrada.\n") + motivo);
 }
 
 void cFormularioRegistro::PintarFondo(QWidget* control, const QColor& color) {
@@ -189,14 +247,16 @@ void cFormularioRegistro::PestanaCambiada(int indice) {
 bool cFormularioRegistro::OfrecerGuardarCambios() {
     if (!Modificado()) return true;
     const ui::Answer r = ui::interaction().question(QStringLiteral("¿Desea guardar los cambios?"),
-                                                    QStringLiteral("Tesmora"), ui::Buttons::YesNo, ui::Icon::Question);
-    if (r != ui::Answer::Yes) return true;
+                                                    QStringLiteral("Tesmora"), ui::Buttons::YesNoCancel,
+                                                    ui::Icon::Question);
+    if (r == ui::Answer::No) return true;
+    // Cancelar, Escape and the question's close box leave the user where they were.
+    if (r != ui::Answer::Yes) return false;
     return ValidarYGuardar();
 }
 
 void cFormularioRegistro::VigilarLista(ui::ListGrid* lista, const QString& columnaClave) {
-    lista_ = lista;
-    columnaClave_ = columnaClave;
+    NombrarLista(lista, columnaClave);
     connect(lista, &ui::ListGrid::refetched, this, [this] { SeguirEntradaEnLista(); });
 }
 
@@ -379,6 +439,8 @@ void cFormularioRegistro::Proteger(const QString& rutina, const std::function<vo
     bool registrado = false;
     try {
         cuerpo();
+        // Whatever the handler did to the entry on screen, the tools follow it.
+        ActualizarHerramientas();
         return;
     } catch (const ErrorPrograma& e) {
         descripcion = e.descripcion;
@@ -395,6 +457,7 @@ void cFormularioRegistro::Proteger(const QString& rutina, const std::function<vo
         RegistrarError(objectName(), rutina, descripcion);
     }
     MostrarMensaje(descripcion);
+    ActualizarHerramientas();
 }
 
 void cFormularioRegistro::CompletarAlSalir(QLineEdit* campo, std::function<QString(const QString&)> completar) {

@@ -45,9 +45,15 @@ class ValueArray;
 //   list, iRow and the tools all point at the entry just saved. A new, unsaved entry (key 0 or
 //   empty) leaves the grid on its first row.
 // - Every way out of unsaved work goes through OfrecerGuardarCambios ("¿Desea guardar los
-//   cambios?"; Yes runs ValidarYGuardar): the form calls it before a new entry, a copy or a row
-//   change; the frame calls it on the close box, ID_Salir (close()), Escape (reject()) and when
-//   the main window unloads the form. A refused or failed save keeps the form open and dirty.
+//   cambios?"; Yes runs ValidarYGuardar, No discards, Cancelar (also Escape and the question's
+//   close box) leaves the user where they were): the form calls it before a new entry, a copy or
+//   a row change; the frame calls it on the close box, ID_Salir (close()), Escape (reject()) and
+//   when the main window unloads the form. A refused or failed save keeps the form open and dirty.
+// - The entry on screen has an identity, ClaveEntrada(): its stored key, or Empty/0 while new or
+//   when none is shown. ActualizarHerramientas derives the tools that act on it (ID_Borrar,
+//   id_copia, ID_Imprimir) and ID_Buscar from that identity and the dirty state; it runs after
+//   every change of the dirty state and after every handler the frame guards, so no way of
+//   reaching a screen leaves a tool on that cannot act on what is shown.
 // - Validation refuses a field with RechazarCampo(campo, mensaje): the message is shown, the
 //   field's tab comes up, the field is made editable and gets the cursor. ComprobarCamposFormateados
 //   refuses the first formatted field whose text cannot be stored as its column's kind.
@@ -63,6 +69,13 @@ public:
     bool Modificado() const;
     void MarcarModificado();
     void LimpiarModificado();
+
+    // The key of the entry on screen (see ClaveEntrada); true when it is a stored one.
+    Valor ClaveEnPantalla() const { return ClaveEntrada(); }
+    bool EntradaGuardada() const;
+    // Deleting, copying and printing only for a stored entry (printing only while it is as
+    // stored, since the printed form reads the database); searching as PuedeBuscar says.
+    void ActualizarHerramientas();
 
     static const QColor kColorObligatorio; // (255,192,192)
     static const QColor kColorDeshabilitado; // (255,255,192)
@@ -122,8 +135,20 @@ protected:
 
     // The list grid of the first tab and the key column of its rows (see the header comment).
     void VigilarLista(ui::ListGrid* lista, const QString& columnaClave);
-    // The key of the entry on screen; Empty or 0 for one not saved yet.
+    // The key of the entry on screen; Empty or 0 for one not saved yet or when none is shown.
     virtual Valor ClaveEntrada() const { return {}; }
+    // Whether the search tool is on: while a stored entry is shown and the list has rows to search
+    // in (a search replaces the entry on screen, so a new one is settled first).
+    virtual bool PuedeBuscar() const;
+    // Names the list grid and its key column without following refills (see VigilarLista).
+    void NombrarLista(ui::ListGrid* lista, const QString& columnaClave);
+    // How the user recognises an entry: the key column's caption and value, then what the list
+    // row shows in its next two columns ("Nº Entrada 3 (B12345678, Bodegas Ribera)").
+    QString DescribirEntrada(const Valor& clave) const;
+    // "¿Está seguro que quiere eliminar la entrada?" naming the entry on screen; true on Yes.
+    bool ConfirmarBorrado();
+    // An entry that could not be read: says which and why. The caller clears the screen.
+    void AvisarEntradaIlegible(const Valor& clave, const QString& motivo);
     // Makes the row of the entry on screen current without loading it again; false when the
     // entry is not listed. Runs by itself after every refill of the grid.
     bool SeguirEntradaEnLista();

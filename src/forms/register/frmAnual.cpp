@@ -74,7 +74,6 @@ void frmAnual::Form_Load() {
         Proteger(QStringLiteral("Form_Load"), [&] { CargarFilaActual(); });
     } else {
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
     }
     LimpiarModificado();
     ui_->vsIndexTab1->setCurrentIndex(0);
@@ -110,10 +109,6 @@ void frmAnual::MostrarEntrada(bool visible) {
                                                       ui_->SSFrameDeclarante, ui_->fraMaterias, ui_->fraProductos,
                                                       ui_->fraProdEnv})
         w->setVisible(visible);
-}
-
-void frmAnual::HabilitarHerramientasLista(bool si) {
-    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
 }
 
 void frmAnual::FilaListaCambiada(const QModelIndex& previa) {
@@ -190,10 +185,9 @@ void frmAnual::ID_InsertarNuevo() {
 }
 
 void frmAnual::ID_Guardar() {
-    if (ValidarAnual() && GuardarAnual()) HabilitarHerramientasLista(true);
+    // Saving leaves the user where they were.
+    if (ValidarAnual()) GuardarAnual();
     CargarListaAnual();
-    // Saving leaves the user where they were; only the print tool waits for the list.
-    Herramienta(QStringLiteral("ID_Imprimir"))->setEnabled(PestanaActual() == 0 && filas_ > 0);
 }
 
 void frmAnual::ID_Buscar() {
@@ -206,10 +200,9 @@ void frmAnual::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    if (ui::interaction().question(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"), kTesmora,
-                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
-    const double n = ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("CI_EXPEDIENTE")).toDouble();
+    // The declaration on screen, never the list's current row.
+    const double n = ci_expediente;
+    if (n == 0 || !ConfirmarBorrado()) return;
     // All or nothing: a failure leaves the declaration whole.
     const bool hecho = GuardarEnTransaccion([&] {
         gDataDeclaracion->EliminarIndustrias(n);
@@ -220,14 +213,12 @@ void frmAnual::ID_Borrar() {
         gDataDeclaracion->EliminarProdMarcaEnv(static_cast<int32_t>(n));
     });
     if (!hecho) return;
-    if (n == ci_expediente) ci_expediente = 0;
+    ci_expediente = 0;
     CargarListaAnual();
     if (filas_ > 0) {
         CargarFilaActual();
     } else {
-        ci_expediente = 0;
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
         LimpiarModificado();
     }
 }
@@ -250,15 +241,12 @@ bool frmAnual::PuedeEntrarEnPestana(int indice) {
     return false;
 }
 
-void frmAnual::AlSalirDeLista() { Herramienta(QStringLiteral("ID_Imprimir"))->setEnabled(false); }
-
 bool frmAnual::AlVolverALista() {
     if (!OfrecerGuardarCambios()) return false;
     if (filas_ == 0) {
         MostrarEntrada(false);
     } else {
         CargarFilaActual();
-        HabilitarHerramientasLista(true);
     }
     LimpiarModificado();
     return true;

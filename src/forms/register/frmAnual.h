@@ -50,7 +50,6 @@ public:
 protected:
     void Comando(const QString& clave) override;
     bool AlVolverALista() override;
-    void AlSalirDeLista() override;
     bool PuedeEntrarEnPestana(int indice) override;
     bool ValidarYGuardar() override;
     Valor ClaveEntrada() const override { return Valor(ci_expediente); }
@@ -59,7 +58,6 @@ private:
     void Form_Load();
     void CargarListaAnual();
     void MostrarEntrada(bool visible);
-    void HabilitarHerramientasLista(bool habilitar);
     void FilaListaCambiada(const QModelIndex& previa) override;
     void CargarFilaActual();
 
@@ -101,6 +99,8 @@ private:
     void AbrirConsumo(bool materias, int fila);
     void EliminarFilaConsumo(bool materias);
     void ContarConsumo();
+    // The data rows of a detail grid, to tell whether a dialog changed them.
+    static QList<QStringList> FilasDe(const cRejillaEditable& rejilla);
 
     // "Productos, marcas y envases" (frmAnualEnvases.cpp).
     void PrepararEnvases();

@@ -70,12 +70,20 @@ void frmAnual::CargarConsumo(double n) {
     ContarConsumo();
 }
 
+QList<QStringList> frmAnual::FilasDe(const cRejillaEditable& rejilla) {
+    QList<QStringList> filas;
+    for (int fila = 1; fila < rejilla.Rows(); ++fila) filas << rejilla.Fila(fila);
+    return filas;
+}
+
 void frmAnual::AbrirConsumo(bool materias, int fila) {
     frmConsumo dialogo(*this, this);
     dialogo.setWindowTitle(materias ? kMaterias : kProductos);
     if (fila > 0 && !dialogo.Editar(fila)) return;
-    MarcarModificado();
+    // Only a row the dialog really wrote is a change; a cancelled dialog leaves the form as it was.
+    const QList<QStringList> antes = FilasDe(*materias_) + FilasDe(*productos_);
     dialogo.Mostrar();
+    if (FilasDe(*materias_) + FilasDe(*productos_) != antes) MarcarModificado();
     ContarConsumo();
 }
 

@@ -51,8 +51,9 @@ void frmAnual::AbrirEnvase(int fila) {
     dialogo.tipoGrid = 5;
     dialogo.setWindowTitle(QStringLiteral("Productos/Marcas/Envases"));
     if (fila > 0 && !dialogo.Editar(fila)) return;
-    MarcarModificado();
+    const QList<QStringList> antes = FilasDe(*envases_);
     dialogo.Mostrar();
+    if (FilasDe(*envases_) != antes) MarcarModificado();
 }
 
 void frmAnual::EliminarFilaEnvase() {

@@ -78,8 +78,10 @@ void frmAnual::PrepararIndustria() {
             [this] { Proteger(QStringLiteral("Combo2_Click"), [&] { Combo2_Click(); }); });
     connect(u->btnBuscarActividad, &QPushButton::clicked, this, [this] {
         Proteger(QStringLiteral("btnBuscarActividad_Click"), [&] {
+            // A look-up closed with nothing chosen changes nothing.
+            const QString antes = ui_->Combo4->currentText();
             cListasRegistro::BuscarActividad(ui_->Combo4);
-            MarcarModificado();
+            if (ui_->Combo4->currentText() != antes) MarcarModificado();
         });
     });
 }

@@ -119,10 +119,7 @@ void frmComunicaciones::Form_Load() {
             iRow = FilaMostradaLista();
         }
     });
-    if (filas_ == 0) {
-        MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
-    }
+    if (filas_ == 0) MostrarEntrada(false);
     LimpiarModificado();
     vsIndexTab1->setCurrentIndex(0);
 }
@@ -158,16 +155,6 @@ void frmComunicaciones::MostrarEntrada(bool visible) {
         w->setVisible(visible);
 }
 
-void frmComunicaciones::HabilitarHerramientasLista(bool si) {
-    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
-    ActualizarBorrar();
-}
-
-void frmComunicaciones::ActualizarBorrar() {
-    // Deleting acts on the list row: never offered while a new communication or a copy is shown.
-    if (Id_Comunicacion == 0 || filas_ == 0) Herramienta(QStringLiteral("ID_Borrar"))->setEnabled(false);
-}
-
 double frmComunicaciones::ComunicacionDeLista() const {
     return ValorColumnaRejilla(GridEX1, QStringLiteral("ID_COMUNICACION")).toDouble();
 }
@@ -177,30 +164,33 @@ void frmComunicaciones::FilaListaCambiada(const QModelIndex& previa) {
     if (!AceptarCambioDeFila(previa)) return;
     ActualizaCampos(ComunicacionDeLista());
     iRow = FilaMostradaLista();
-    HabilitarHerramientasLista(true);
 }
 
-void frmComunicaciones::ActualizaCampos(double n, bool copia) {
+bool frmComunicaciones::ActualizaCampos(double n, bool copia) {
     Id_Comunicacion = copia ? 0 : n;
     setCargando(true);
     struct Fin {
         frmComunicaciones* f;
         ~Fin() { f->setCargando(false); }
     } fin{this};
-    if (gDatos->LeerFila(Tabla(), QStringLiteral("ID_COMUNICACION = ") + num(n))) {
-        CargarIndustria();
-        CargarRepresentante();
-        CargarActividad();
-    } else {
-        LimpiarIndustria();
-        LimpiarRepresentante();
-        LimpiarActividad();
+    if (!gDatos->LeerFila(Tabla(), QStringLiteral("ID_COMUNICACION = ") + num(n))) {
+        // Gone (another copy deleted it): no entry is shown, never the previous one's values.
+        Id_Comunicacion = 0;
+        NuevaComunicacion();
+        MostrarEntrada(false);
+        setCargando(false);
+        LimpiarModificado();
+        AvisarEntradaIlegible(Valor(n), QStringLiteral("La comunicación ya no existe."));
+        return false;
     }
+    CargarIndustria();
+    CargarRepresentante();
+    CargarActividad();
     CargarConsumo(n);
     CargarDeclarativas(n);
     setCargando(false);
     LimpiarModificado();
-    ActualizarBorrar();
+    return true;
 }
 
 void frmComunicaciones::NuevaComunicacion() {
@@ -251,9 +241,7 @@ bool frmComunicaciones::GuardarComunicacion() {
     if (!hecho) return false;
     Id_Comunicacion = n;
     LimpiarModificado();
-    HabilitarHerramientasLista(true);
     CargarLista();
-    ActualizarBorrar();
     return true;
 }
 
@@ -277,7 +265,6 @@ void frmComunicaciones::ID_InsertarNuevo() {
     vsIndexTab1->setCurrentIndex(1);
     CargarLista();
     LimpiarModificado();
-    ActualizarBorrar();
 }
 
 void frmComunicaciones::ID_Guardar() {
@@ -296,22 +283,17 @@ void frmComunicaciones::id_copia() {
         return;
     }
     MostrarEntrada(true);
-    const int fila = GridEX1->currentRow();
     if (!OfrecerGuardarCambios()) return;
+    // The communication on screen is copied (after a save through the question, the one saved).
+    const double origen = Id_Comunicacion;
+    if (origen == 0) return;
     Id_Comunicacion = 0;
     NuevaComunicacion();
     vsIndexTab1->setCurrentIndex(1);
     CargarLista();
-    {
-        setCargando(true);
-        const QSignalBlocker bloqueo(GridEX1->selectionModel());
-        GridEX1->setCurrentRow(fila);
-        setCargando(false);
-    }
-    ActualizaCampos(ComunicacionDeLista(), true);
+    SeleccionarEnLista(Valor(origen));
     iRow = FilaMostradaLista();
-    MarcarModificado();
-    ActualizarBorrar();
+    if (ActualizaCampos(origen, true)) MarcarModificado();
 }
 
 void frmComunicaciones::ID_Borrar() {
@@ -319,7 +301,9 @@ void frmComunicaciones::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    const double n = ComunicacionDeLista();
+    // The communication on screen, never the list's current row.
+    const double n = Id_Comunicacion;
+    if (n == 0) return;
     db::Recordset sol = gDatos->LeerLista(
         QStringLiteral("SELECT VORN_SOLICITUDES.CI_EXPEDIENTE, VORN_INDUSTRIAS.T_NOMBRE FROM VORN_SOLICITUDES LEFT JOIN "
                        "VORN_INDUSTRIAS ON VORN_SOLICITUDES.CI_EXPEDIENTE = VORN_INDUSTRIAS.CI_EXPEDIENTE WHERE "
@@ -334,9 +318,7 @@ void frmComunicaciones::ID_Borrar() {
                        QStringLiteral(". Deberá eliminar primero la solicitud relacionada."));
         return;
     }
-    if (ui::interaction().question(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"), kTesmora,
-                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
+    if (!ConfirmarBorrado()) return;
     const bool hecho = GuardarEnTransaccion([&] {
         gDataComunicaciones->EliminarComunicaciones(n);
         gDataComun->EliminarDeclarativas(n, true);
@@ -348,10 +330,8 @@ void frmComunicaciones::ID_Borrar() {
     if (filas_ > 0) {
         ActualizaCampos(ComunicacionDeLista());
         iRow = FilaMostradaLista();
-        HabilitarHerramientasLista(true);
     } else {
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
     }
 }
 
@@ -368,8 +348,6 @@ void frmComunicaciones::ImprimirComunicacion() {
 
 // --- Tabs ---------------------------------------------------------------------------------------
 
-void frmComunicaciones::AlSalirDeLista() { Herramienta(QStringLiteral("ID_Imprimir"))->setEnabled(false); }
-
 bool frmComunicaciones::AlVolverALista() {
     if (!OfrecerGuardarCambios()) return false;
     if (filas_ == 0) {
@@ -377,7 +355,6 @@ bool frmComunicaciones::AlVolverALista() {
     } else {
         ActualizaCampos(ComunicacionDeLista());
         iRow = FilaMostradaLista();
-        HabilitarHerramientasLista(true);
     }
     LimpiarModificado();
     return true;

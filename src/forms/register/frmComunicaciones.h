@@ -50,7 +50,8 @@ public:
     cRejillaEditable* RejillaDetalle(const QString& nombre) override;
 
     // Shows communication n; a copy is loaded as a new, unsaved communication.
-    void ActualizaCampos(double n, bool copia = false);
+    // False when the communication could not be read: the form then shows none.
+    bool ActualizaCampos(double n, bool copia = false);
     void NuevaComunicacion();
     bool ValidarComunicacion();
     // False when a step failed; the stored communication is then as it was.
@@ -62,7 +63,6 @@ public:
 protected:
     void Comando(const QString& clave) override;
     bool AlVolverALista() override;
-    void AlSalirDeLista() override;
     bool ValidarYGuardar() override;
     Valor ClaveEntrada() const override { return Valor(Id_Comunicacion); }
 
@@ -71,11 +71,8 @@ private:
     void CargarLista();
     void LlenarCombos();
     void MostrarEntrada(bool visible);
-    void HabilitarHerramientasLista(bool habilitar);
     void FilaListaCambiada(const QModelIndex& previa) override;
     double ComunicacionDeLista() const;
-    // Dirty state and the tools that follow from it: Borrar only for a stored communication.
-    void ActualizarBorrar();
 
     void ID_InsertarNuevo();
     void ID_Guardar();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -141,8 +142,9 @@ void frmComunicaciones::CargarActividad() {
 void frmComunicaciones::LimpiarActividad() {
     FH_COMUNICACION->setDate(QDate::currentDate());
     CD_ACTIVIDAD->setCurrentIndex(-1);
+    // The boxes' own: a combo's or the date box's inner line is not a field of its own.
     for (QLineEdit* l : SSFrameActividad->findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(l->parent())) l->clear();
+        if (!qobject_cast<QComboBox*>(l->parent()) && !qobject_cast<QAbstractSpinBox*>(l->parent())) l->clear();
     chkFacturacionMenor->setChecked(false);
     chkFacturacionMayor->setChecked(false);
     jornalesGuardados_ = Valor::nulo();

@@ -105,7 +105,6 @@ void frmDeclaracion::Form_Load() {
         iRow = FilaMostradaLista();
     } else {
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
     }
     LimpiarModificado();
     vsIndexTab1->setCurrentIndex(0);
@@ -150,10 +149,6 @@ void frmDeclaracion::MostrarEntrada(bool visible) {
     if (visible) SSFrame22->setVisible(SSFrame22->property("envasador").toBool());
 }
 
-void frmDeclaracion::HabilitarHerramientasLista(bool si) {
-    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
-}
-
 void frmDeclaracion::ReiniciarTitulo() {
     solicitud_ = 0;
     setWindowTitle(kTitulo);
@@ -170,7 +165,21 @@ void frmDeclaracion::FilaListaCambiada(const QModelIndex& previa) {
 void frmDeclaracion::ActualizaCampos(double n) {
     ci_expediente = n;
     MostrarEntrada(true);
-    cargarDatosDeclaracion(n, true);
+    // Every tab starts empty: nothing of the entry shown before survives a row this declaration
+    // lacks (its holder) or a read that fails half-way.
+    LimpiarCampos();
+    try {
+        if (!gDatos->LeerFila(QStringLiteral("VORN_INDUSTRIAS"), QStringLiteral("CI_EXPEDIENTE = ") + Num(n)))
+            throw ErrorPrograma(3021, QStringLiteral("cargarDatosDeclaracion"), QStringLiteral("La declaración ya no existe."));
+        cargarDatosDeclaracion(n, true);
+    } catch (const ErrorPrograma& e) {
+        LimpiarCampos();
+        ci_expediente = 0;
+        ciRegistro_ = 0;
+        MostrarEntrada(false);
+        LimpiarModificado();
+        AvisarEntradaIlegible(Valor(n), e.descripcion);
+    }
 }
 
 int frmDeclaracion::SectorDeExpediente(double expediente) const {
@@ -259,7 +268,6 @@ bool frmDeclaracion::GuardarDeclaracion() {
     ci_expediente = expediente;
     ReiniciarTitulo();
     LimpiarModificado();
-    HabilitarHerramientasLista(true);
     CargarListaDeclaraciones();
     return true;
 }
@@ -376,9 +384,10 @@ void frmDeclaracion::id_copia() {
         MostrarMensaje(kSinSolicitudes);
         return;
     }
-    const Valor origen = ValorColumnaRejilla(GridEX1, QStringLiteral("expediente"));
     if (!OfrecerGuardarCambios()) return;
-    if (!PrepararParaSolicitud()) return;
+    // The declaration on screen is copied (after a save through the question, the one saved).
+    const Valor origen(ci_expediente);
+    if (ci_expediente == 0 || !PrepararParaSolicitud()) return;
     SeleccionarEnLista(origen);
     cargarDatosDeclaracion(origen.toDouble(), false);
     iRow = FilaMostradaLista();
@@ -421,10 +430,9 @@ void frmDeclaracion::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    const double n = ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble();
-    if (ui::interaction().question(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"), kTesmora,
-                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
+    // The declaration on screen, never the list's current row.
+    const double n = ci_expediente;
+    if (n == 0 || !ConfirmarBorrado()) return;
     // All or nothing: the request is unlinked only when the declaration is gone.
     const bool hecho = GuardarEnTransaccion([&] {
         int32_t solicitud = 0;
@@ -452,13 +460,10 @@ void frmDeclaracion::ID_Borrar() {
         iRow = FilaMostradaLista();
     } else {
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
     }
 }
 
 // --- Tabs and closing ---------------------------------------------------------------------------
-
-void frmDeclaracion::AlSalirDeLista() { HabilitarHerramientasLista(false); }
 
 bool frmDeclaracion::AlVolverALista() {
     if (!OfrecerGuardarCambios()) return false;
@@ -468,7 +473,6 @@ bool frmDeclaracion::AlVolverALista() {
     } else {
         ActualizaCampos(ValorColumnaRejilla(GridEX1, QStringLiteral("expediente")).toDouble());
         iRow = FilaMostradaLista();
-        HabilitarHerramientasLista(true);
     }
     LimpiarModificado();
     return true;

@@ -68,7 +68,6 @@ public:
 protected:
     void Comando(const QString& clave) override;
     bool AlVolverALista() override;
-    void AlSalirDeLista() override;
     bool ValidarYGuardar() override;
     Valor ClaveEntrada() const override { return Valor(ci_expediente); }
 
@@ -78,7 +77,6 @@ private:
     void CargarListaDeclaraciones();
     void CargarDominios();
     void MostrarEntrada(bool visible);
-    void HabilitarHerramientasLista(bool habilitar);
     void FilaListaCambiada(const QModelIndex& previa) override;
     void ReiniciarTitulo();
     void ID_InsertarNuevo();

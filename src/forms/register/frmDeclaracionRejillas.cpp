@@ -3,6 +3,7 @@
 // detail dialogs; the grids reach the database only when the declaration is saved.
 #include "forms/register/frmDeclaracion.h"
 
+#include "common/MostrarMensaje.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataComun.h"
 #include "data/cDataDeclaracion.h"
@@ -189,6 +190,11 @@ QWidget* frmDeclaracion::CrearPestanaInstalaciones() {
         const int anchos[7] = {3840, 645, 570, 840, 1185, 1260, 960}; // twips
         for (int c = 0; c < 7; ++c)
             if (!vista->isColumnHidden(c)) vista->setColumnWidth(c, anchos[c] / 15);
+        // Modifying needs a row: without one the dialog would add a new installation instead.
+        if (!VSFlexGrid1->EsFilaDatos(vista->FilaActual())) {
+            MostrarMensaje(QStringLiteral("Seleccione la instalación que desea modificar."));
+            return;
+        }
         AbrirInstalacion(vista->FilaActual());
     });
     connect(grabar, &QPushButton::clicked, this,

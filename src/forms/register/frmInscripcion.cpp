@@ -248,7 +248,6 @@ void frmInscripcion::Form_Load() {
     LimpiarModificado();
     if (filas_ == 0) {
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
     }
     ui_->vsIndexTab1->setCurrentIndex(0);
 }
@@ -327,10 +326,6 @@ void frmInscripcion::MostrarEntrada(bool visible) {
         MostrarFechaComunicacion();
         ColocarDocumentos();
     }
-}
-
-void frmInscripcion::HabilitarHerramientasLista(bool si) {
-    for (const char* k : {"ID_Borrar", "ID_Buscar", "ID_Imprimir"}) Herramienta(QString::fromUtf8(k))->setEnabled(si);
 }
 
 void frmInscripcion::FormatearCampos() {
@@ -1224,7 +1219,6 @@ bool frmInscripcion::GuardarSolicitud() {
     ci_expediente = expediente;
     ciRegistro_ = registro;
     LimpiarModificado();
-    HabilitarHerramientasLista(true);
     CargarListaSolicitudes();
     return true;
 }
@@ -1552,16 +1546,16 @@ void frmInscripcion::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    const double n = ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble();
+    // The request on screen, never the list's current row.
+    const double n = ci_expediente;
+    if (n == 0) return;
     db::Recordset ind = gDataDeclaracion->ObtenerIndustrias(n);
     if (ind.RecordCount() > 0 && numero(ind["COD_EXP_DECLA"]) != 0) {
         MostrarMensaje(QStringLiteral("Imposible eliminar la solitud declarada con nombre ") + texto(ind["T_NOMBRE"]) +
                        QStringLiteral(". Deberá eliminar primero la declaración."));
         return;
     }
-    if (ui::interaction().question(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"), kTesmora,
-                                   ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
+    if (!ConfirmarBorrado()) return;
     // All or nothing, as a save is.
     const bool hecho = GuardarEnTransaccion([&] {
         db::Recordset sol = gDataDeclaracion->ObtenerSolicitud(n);
@@ -1574,6 +1568,7 @@ void frmInscripcion::ID_Borrar() {
         gDataComun->EliminarDeclarativas(n, false);
         gDataDeclaracion->EliminarDocumentosSolicitud(n);
     });
+    if (hecho) ci_expediente = 0; // the deleted request is on screen no more
     CargarListaSolicitudes();
     if (!hecho) return;
     if (filas_ > 0) {
@@ -1581,7 +1576,6 @@ void frmInscripcion::ID_Borrar() {
         iRow = FilaMostrada();
     } else {
         MostrarEntrada(false);
-        HabilitarHerramientasLista(false);
     }
 }
 
@@ -1591,28 +1585,22 @@ void frmInscripcion::id_copia() {
         return;
     }
     MostrarEntrada(true);
-    const int fila = ui_->GridEX1->currentRow();
     if (!OfrecerGuardarCambios()) return;
+    // The request on screen is copied (after a save through the question, the one saved).
+    const double origen = ci_expediente;
+    if (origen == 0) return;
     PrepararNueva();
     LimpiarModificado();
     ci_expediente = 0;
-    {
-        setCargando(true);
-        ui_->GridEX1->setCurrentRow(fila);
-        setCargando(false);
-    }
-    if (filas_ > 0) {
-        ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble(), true);
-        // A copy starts a new request: its sections can be chosen again.
-        habilitarSeccionesAfectadas(true);
-    }
+    SeleccionarEnLista(Valor(origen));
+    ActualizaCampos(origen, true);
+    // A copy starts a new request: its sections can be chosen again.
+    habilitarSeccionesAfectadas(true);
     iRow = FilaMostrada();
     MarcarModificado();
 }
 
 // --- Tabs and closing -------------------------------------------------------------------------------
-
-void frmInscripcion::AlSalirDeLista() { HabilitarHerramientasLista(false); }
 
 bool frmInscripcion::AlVolverALista() {
     if (!OfrecerGuardarCambios()) return false;
@@ -1621,7 +1609,6 @@ bool frmInscripcion::AlVolverALista() {
     } else {
         ActualizaCampos(ValorColumnaRejilla(ui_->GridEX1, QStringLiteral("expediente")).toDouble());
         iRow = FilaMostrada();
-        HabilitarHerramientasLista(true);
     }
     LimpiarModificado();
     return true;

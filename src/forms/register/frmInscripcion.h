@@ -54,7 +54,6 @@ public:
 protected:
     void Comando(const QString& clave) override;
     bool AlVolverALista() override;
-    void AlSalirDeLista() override;
     bool ValidarYGuardar() override;
     Valor ClaveEntrada() const override { return Valor(ci_expediente); }
     void resizeEvent(QResizeEvent* e) override;
@@ -66,7 +65,6 @@ private:
     void LlenarCombos();
     void LlenarComunicaciones();
     void MostrarEntrada(bool visible);
-    void HabilitarHerramientasLista(bool habilitar);
     void FilaListaCambiada(const QModelIndex& previa) override;
     // The current row of the list from 1, in display order; 0 when none.
     int FilaMostrada() const { return FilaMostradaLista(); }

@@ -88,11 +88,14 @@ void cFormularioVino::ConstruirMarco(const QString& titulo0, const QString& titu
     vsIndexTab1_->addTab(detalle, titulo1);
     principal->addWidget(vsIndexTab1_);
     columnaClave_ = columnaClave;
+    NombrarLista(GridEX1_, columnaClave);
 
     VigilarCambios(detalle);
     VigilarPestanas(vsIndexTab1_);
     connect(GridEX1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(); }); });
+            [this](const QModelIndex&, const QModelIndex& previa) {
+                Proteger(QStringLiteral("GridEX1_RowColChange"), [&] { FilaCambiada(previa); });
+            });
 }
 
 QString cFormularioVino::ErrorAlmacenar(const QString& que, const QString& deQue) const {
@@ -122,10 +125,7 @@ void cFormularioVino::CargarFormulario() {
     setCargando(false);
     if (filas_ > 0) Proteger(QStringLiteral("Form_Load"), [&] { MostrarActual(); });
     LimpiarModificado();
-    if (filas_ == 0) {
-        MostrarDetalle(false);
-        HabilitarHerramientasLista(false);
-    }
+    if (filas_ == 0) SinEntrada();
     vsIndexTab1_->setCurrentIndex(0);
 }
 
@@ -158,6 +158,14 @@ Valor cFormularioVino::ClaveActual() const {
     return GridEX1_->value(GridEX1_->currentRow(), columnaClave_);
 }
 
+Valor cFormularioVino::ValorDeEntrada(const QString& columna) const {
+    const Valor clave = ClaveEntrada();
+    if (clave.isNullOrEmpty()) return {};
+    for (int fila = 0; fila < filas_; ++fila)
+        if (GridEX1_->value(fila, columnaClave_).str() == clave.str()) return GridEX1_->value(fila, columna);
+    return {};
+}
+
 int cFormularioVino::FilaMostrada() const {
     const int actual = GridEX1_->currentRow();
     if (actual < 0) return 0;
@@ -167,26 +175,62 @@ int cFormularioVino::FilaMostrada() const {
     return 0;
 }
 
-void cFormularioVino::MostrarActual() {
+bool cFormularioVino::MostrarActual() {
     const Valor clave = ClaveActual();
-    if (clave.isNullOrEmpty()) return;
-    setCargando(true);
-    struct Fin {
-        cFormularioVino* f;
-        ~Fin() { f->setCargando(false); }
-    } fin{this};
-    ActualizaCampos(clave);
+    if (clave.isNullOrEmpty()) return false;
     iRow = FilaMostrada();
+    // A listed row is stored: nothing of a new entry carries over to it.
+    nuevo_ = false;
+    return MostrarClave(clave);
 }
 
-void cFormularioVino::FilaCambiada() {
+bool cFormularioVino::MostrarClave(const Valor& clave) {
+    claveEntrada_ = {};
+    bool leida = false;
+    QString fallo;
+    {
+        setCargando(true);
+        struct Fin {
+            cFormularioVino* f;
+            ~Fin() { f->setCargando(false); }
+        } fin{this};
+        try {
+            MostrarDetalle(true);
+            ActualizaCampos(clave);
+            nuevo_ = false;
+            claveEntrada_ = clave;
+            leida = true;
+        } catch (const ErrorPrograma& e) {
+            fallo = e.descripcion;
+            nuevo_ = false;
+            // Nothing of this entry nor of the one before stays on screen.
+            LimpiarDetalle();
+            MostrarDetalle(false);
+        }
+    }
+    LimpiarModificado();
+    if (leida) return true;
+    AvisarEntradaIlegible(clave, fallo);
+    return false;
+}
+
+void cFormularioVino::SinEntrada() {
+    claveEntrada_ = {};
+    nuevo_ = false;
+    MostrarDetalle(false);
+    LimpiarModificado();
+}
+
+void cFormularioVino::EntradaInexistente() {
+    throw ErrorPrograma(3021, QStringLiteral("ActualizaCampos"),
+                        QStringLiteral("La entrada ya no existe; puede haberla borrado otra copia del programa."));
+}
+
+void cFormularioVino::FilaCambiada(const QModelIndex& previa) {
     if (Cargando() || filas_ == 0 || GridEX1_->currentRow() < 0) return;
+    // Another row replaces the entry on screen: unsaved changes get the question first.
+    if (!AceptarCambioDeFila(previa)) return;
     MostrarActual();
-}
-
-void cFormularioVino::HabilitarHerramientasLista(bool habilitar) {
-    Herramienta(QStringLiteral("ID_Borrar"))->setEnabled(habilitar);
-    Herramienta(QStringLiteral("ID_Buscar"))->setEnabled(habilitar);
 }
 
 // --- Commands -----------------------------------------------------------------------------------
@@ -209,8 +253,12 @@ bool cFormularioVino::Preguntar(const QString& texto, bool informacion) {
 }
 
 bool cFormularioVino::OfrecerGuardar() {
-    if (!Modificado() || !Preguntar(QStringLiteral("¿Desea guardar los cambios?"))) return true;
-    return PasoGuardar();
+    if (!Modificado()) return true;
+    const ui::Answer r = ui::interaction().question(QStringLiteral("¿Desea guardar los cambios?"), kTesmora,
+                                                    ui::Buttons::YesNoCancel, ui::Icon::Question);
+    if (r == ui::Answer::No) return true;
+    // Cancelar, Escape and the question's close box leave the user where they were.
+    return r == ui::Answer::Yes && PasoGuardar();
 }
 
 bool cFormularioVino::PasoGuardar() {
@@ -220,8 +268,9 @@ bool cFormularioVino::PasoGuardar() {
     if (!ComprobarTextos()) return false;
     Proteger(QStringLiteral("Guardar"), [&] { guardado = GuardarDatos(); });
     if (!guardado) return false;
+    nuevo_ = false;
+    claveEntrada_ = claveGuardada_;
     LimpiarModificado();
-    HabilitarHerramientasLista(true);
     CargarLista(claveGuardada_);
     return true;
 }
@@ -234,6 +283,7 @@ void cFormularioVino::ID_InsertarNuevo() {
     setCargando(true);
     LimpiarDetalle();
     nuevo_ = true;
+    claveEntrada_ = {};
     setCargando(false);
     sinMostrar_ = true;
     vsIndexTab1_->setCurrentIndex(1);
@@ -248,35 +298,29 @@ void cFormularioVino::ID_Guardar() {
         vsIndexTab1_->setCurrentIndex(0);
     } else {
         MostrarActual();
-        HabilitarHerramientasLista(true);
     }
 }
 
 void cFormularioVino::TrasBorrar() {
-    CargarLista();
-    if (filas_ > 0) {
-        MostrarActual();
-    } else {
-        MostrarDetalle(false);
-        HabilitarHerramientasLista(false);
-    }
+    const Valor borrada = ClaveEntrada();
+    CargarLista(borrada);
+    // Refused, answered No or failed: the entry and whatever was typed into it stay.
+    if (!borrada.isNullOrEmpty() && SeleccionarEnLista(borrada)) return;
+    claveEntrada_ = {};
+    if (filas_ > 0) MostrarActual();
+    else SinEntrada();
 }
 
 // --- Tabs and closing ---------------------------------------------------------------------------
 
 void cFormularioVino::AlSalirDeLista() {
-    HabilitarHerramientasLista(false);
     if (!sinMostrar_ && filas_ > 0) MostrarActual();
 }
 
 bool cFormularioVino::AlVolverALista() {
     if (!OfrecerGuardar()) return false;
-    if (filas_ == 0) {
-        MostrarDetalle(false);
-    } else {
-        MostrarActual();
-        HabilitarHerramientasLista(true);
-    }
+    if (filas_ == 0) SinEntrada();
+    else MostrarActual();
     LimpiarModificado();
     return true;
 }

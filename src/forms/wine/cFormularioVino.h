@@ -24,9 +24,11 @@ class ListGrid;
 // closing; a form supplies its list, how to show, clear and save one entry, and how to delete.
 //
 // New or stored is the form's state (Nuevo()): the new-entry command sets it, displaying an entry
-// clears it. The list keeps its current row by key across reloads, and a save leaves it on the
-// saved entry. A save that fails keeps the entry on screen, dirty, and cancels whatever asked
-// for it (new entry, tab switch, close, Escape).
+// clears it. The entry on screen is known by its key (ClaveEntrada()), set only by a display that
+// succeeded or a save; an entry that cannot be read leaves the form showing none. The list keeps
+// its current row by key across reloads, and a save leaves it on the saved entry. A save that
+// fails keeps the entry on screen, dirty, and cancels whatever asked for it (new entry, tab
+// switch, row change, close, Escape).
 class cFormularioVino : public cFormularioRegistro, public PropietarioBusquedaEntradas {
     Q_OBJECT
 public:
@@ -51,7 +53,8 @@ protected:
     virtual void CargarCombos() = 0;
     // Displays the stored entry of the key and leaves the form in the stored state.
     virtual void ActualizaCampos(const Valor& clave) = 0;
-    // Empties the detail for a new entry.
+    // Empties the detail for a new entry. A stored entry that ActualizaCampos cannot find raises
+    // an error (EntradaInexistente), so the frame clears the screen instead of keeping it.
     virtual void LimpiarDetalle() = 0;
     // Checks and writes the entry; false (with the message shown) keeps it on screen. On success
     // sets the saved entry's key with setClaveGuardada.
@@ -68,13 +71,24 @@ protected:
     void CargarLista(const Valor& clave);
     // The key of the current row; Empty when the list is empty.
     Valor ClaveActual() const;
-    // Displays the current row's entry and sets iRow.
-    void MostrarActual();
+    // The list's `columna` in the row of the entry on screen; Empty when it is not listed.
+    Valor ValorDeEntrada(const QString& columna) const;
+    // Displays the current row's entry and sets iRow. When it cannot be read the detail is
+    // cleared and hidden, the form shows no entry and the message names it; false then.
+    bool MostrarActual();
+    // The same for the stored entry of `clave`, listed or not; ActualizaCampos still sees
+    // whether a new entry was on screen (Nuevo()).
+    bool MostrarClave(const Valor& clave);
+    // No entry on screen: the detail hidden, nothing new or stored, nothing to save.
+    void SinEntrada();
+    // The error ActualizaCampos raises for a key whose row is gone.
+    [[noreturn]] static void EntradaInexistente();
+    Valor ClaveEntrada() const override { return nuevo_ ? Valor() : claveEntrada_; }
+    bool PuedeBuscar() const override { return filas_ > 0 && EntradaGuardada(); }
     // The save step of the toolbar, the tab switch and closing.
     bool PasoGuardar();
     // After a deletion: reload, then display the current row or hide the empty detail.
     void TrasBorrar();
-    void HabilitarHerramientasLista(bool habilitar);
     void setClaveGuardada(const Valor& clave) { claveGuardada_ = clave; }
     void setNuevo(bool nuevo) { nuevo_ = nuevo; }
     // Yes/No question titled "Tesmora".
@@ -121,7 +135,7 @@ protected:
 private:
     void ID_InsertarNuevo();
     void ID_Guardar();
-    void FilaCambiada();
+    void FilaCambiada(const QModelIndex& previa);
     // The current row from 1 in display order; 0 when none.
     int FilaMostrada() const;
     // Asks to save pending changes; false when the user wants them saved and the save failed.
@@ -134,6 +148,7 @@ private:
     int columnas_ = 0;
     QString columnaClave_;
     Valor claveGuardada_;
+    Valor claveEntrada_; // the stored entry on screen; Empty when none is
     bool nuevo_ = false;
     bool sinMostrar_ = false; // the new-entry command switches tabs without displaying a row
     bool cerrando_ = false;   // the close box already asked; Escape has not

@@ -158,7 +158,7 @@ void frmBodega::ActualizaCampos(const Valor& clave) {
     if (codigo <= 0) return;
     Envolver(QStringLiteral("Error al actualizar registros. Procedimento: "), QStringLiteral("ActualizaCampos"), [&] {
         const std::optional<entVORND_DECL_EXIST_BODEGAS> e = oDataBodegas->Leer(codigo);
-        if (!e) return;
+        if (!e) EntradaInexistente();
         ID_NIDPB->setText(QString::number(e->fld_ID_NIDPB));
         TX_NOMBRE_RS->setText(e->fld_TX_NOMBRE_RS);
         TX_ROTULO->setText(e->fld_TX_ROTULO);
@@ -236,11 +236,12 @@ void frmBodega::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    // The code and register number of the same row: the current one.
-    const int32_t codigo = ClaveActual().toInt32();
-    const QString kev = texto(ListaEntradas()->value(ListaEntradas()->currentRow(), QStringLiteral("matricula_kev")));
+    // The winery on screen, never the list's current row.
+    const int32_t codigo = ClaveEntrada().toInt32();
+    if (codigo <= 0) return;
+    const QString kev = texto(ValorDeEntrada(QStringLiteral("matricula_kev")));
     Envolver(QStringLiteral("Error en la carga del formulario. Procedimento: "), QStringLiteral("ID_Borrar"), [&] {
-        if (!Preguntar(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"))) return;
+        if (!ConfirmarBorrado()) return;
         const QString inicio = QStringLiteral("La Bodega con Matrícula (K.E.V.)  ") + kev;
         QString fallo;
         {

@@ -189,12 +189,8 @@ QWidget* frmDeclaracionExistencias::CrearCabecera() {
 
 void frmDeclaracionExistencias::CrearImprimir() {
     barra_->addSeparator();
-    QAction* imprimir =
-        AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("Im&primir"), QStringLiteral("&Archivo"), {}});
-    // Printing needs a row of the list, as deleting does: the two go together everywhere.
-    QAction* borrar = Herramienta(QStringLiteral("ID_Borrar"));
-    connect(borrar, &QAction::changed, imprimir, [imprimir, borrar] { imprimir->setEnabled(borrar->isEnabled()); });
-    imprimir->setEnabled(borrar->isEnabled());
+    AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("Im&primir"), QStringLiteral("&Archivo"), {}});
+    ActualizarHerramientas();
 }
 
 // --- List and combos ----------------------------------------------------------------------------
@@ -210,14 +206,8 @@ db::Recordset frmDeclaracionExistencias::LeerLista() {
 
 void frmDeclaracionExistencias::cargaJgrDeclaraciones() {
     CargarLista();
-    if (filasLista() > 0) {
-        MostrarActual();
-        HabilitarHerramientasLista(true);
-    } else {
-        // The search stays at hand, so a filter that leaves nothing can be undone.
-        MostrarDetalle(false);
-        Herramienta(QStringLiteral("ID_Borrar"))->setEnabled(false);
-    }
+    if (filasLista() > 0) MostrarActual();
+    else SinEntrada();
 }
 
 void frmDeclaracionExistencias::CargarCombos() {
@@ -369,7 +359,7 @@ void frmDeclaracionExistencias::ActualizaCampos(const Valor& clave) {
     if (numero <= 0) return;
     Envolver(QStringLiteral("Error al actualizar registros. Procedimento: "), QStringLiteral("ActualizaCampos"), [&] {
         const std::optional<entVORND_DECL_EXISTENCIAS> e = oDataDeclaracion->Leer(numero);
-        if (!e) return;
+        if (!e) EntradaInexistente();
         ID_SECEXISTENCIAS->setText(QString::number(e->fld_ID_SECEXISTENCIAS));
         ID_SECEXISTENCIAS->setReadOnly(true);
         PintarFondo(ID_SECEXISTENCIAS, kColorDeshabilitado);
@@ -544,8 +534,9 @@ void frmDeclaracionExistencias::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    const int32_t numero = ClaveActual().toInt32();
-    if (!Preguntar(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"))) return;
+    // The declaration on screen, never the list's current row.
+    const int32_t numero = ClaveEntrada().isNullOrEmpty() ? 0 : ClaveEntrada().toInt32();
+    if (numero <= 0 || !ConfirmarBorrado()) return;
     BorrarDeclaracion(numero);
 }
 
@@ -570,7 +561,8 @@ void frmDeclaracionExistencias::ID_Imprimir() {
         MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
         return;
     }
-    const int32_t id = ClaveActual().toInt32();
+    const int32_t id = ClaveEntrada().isNullOrEmpty() ? 0 : ClaveEntrada().toInt32();
+    if (id <= 0) return;
     // The printed form runs under the hourglass itself.
     ProtegerImpresion([&] { MostrarExistencias(id, this); });
 }

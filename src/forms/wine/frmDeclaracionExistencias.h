@@ -95,6 +95,10 @@ protected:
     void ID_Buscar() override;
     void AlSalirDeLista() override;
     bool AlVolverALista() override;
+    // The search stays at hand, so a filter that leaves nothing can be undone.
+    bool PuedeBuscar() const override {
+        return cFormularioVino::PuedeBuscar() || (bFiltrar && filasLista() == 0);
+    }
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

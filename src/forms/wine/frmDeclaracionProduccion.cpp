@@ -143,8 +143,6 @@ frmDeclaracionProduccion::frmDeclaracionProduccion(QWidget* parent, ElegirJustif
 
     barra_->addSeparator();
     AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("&Imprimir"), {}, {}});
-    // Printing needs a listed entry, as delete and search do.
-    connect(Herramienta(QStringLiteral("ID_Buscar")), &QAction::changed, this, [this] { SincronizarImprimir(); });
 
     for (::RejillaDetalle* g : {grdProdCuadroE, grdProdCuadroEOtrosProd, grdProdMaestroIIIA, grdProdCuadroB})
         g->installEventFilter(this);
@@ -162,7 +160,6 @@ frmDeclaracionProduccion::frmDeclaracionProduccion(QWidget* parent, ElegirJustif
     });
 
     CargarFormulario();
-    SincronizarImprimir();
 }
 
 frmDeclaracionProduccion::~frmDeclaracionProduccion() = default;
@@ -281,7 +278,6 @@ void frmDeclaracionProduccion::changeEvent(QEvent* e) {
             cargaJgrDeclaraciones();
         } else {
             CargarLista();
-            SincronizarImprimir();
         }
     });
 }
@@ -289,16 +285,10 @@ void frmDeclaracionProduccion::changeEvent(QEvent* e) {
 void frmDeclaracionProduccion::AlSalirDeLista() {
     // Only leaving the list shows its current row; between data tabs the entry stays as edited.
     if (pestanaPrevia_ == 0) cFormularioVino::AlSalirDeLista();
-    else HabilitarHerramientasLista(false);
 }
 
 void frmDeclaracionProduccion::MostrarDetalle(bool visible) {
     for (QGroupBox* m : marcos_) m->setVisible(visible);
-}
-
-void frmDeclaracionProduccion::SincronizarImprimir() {
-    if (QAction* imprimir = Herramienta(QStringLiteral("ID_Imprimir")))
-        imprimir->setEnabled(Herramienta(QStringLiteral("ID_Buscar"))->isEnabled() && filasLista() > 0);
 }
 
 cRejillaEditable* frmDeclaracionProduccion::RejillaDetalle(const QString& nombre) {
@@ -326,17 +316,10 @@ void frmDeclaracionProduccion::cargaJgrDeclaraciones() {
     CargarLista();
     if (filasLista() > 0) {
         MostrarDetalle(true);
-        if (PestanaActual() == 0) {
-            MostrarActual();
-            HabilitarHerramientasLista(true);
-        }
+        if (PestanaActual() == 0) MostrarActual();
     } else {
-        MostrarDetalle(false);
-        HabilitarHerramientasLista(false);
-        // A filter that lists nothing must stay removable.
-        if (bFiltrar) Herramienta(QStringLiteral("ID_Buscar"))->setEnabled(true);
+        SinEntrada();
     }
-    SincronizarImprimir();
 }
 
 void frmDeclaracionProduccion::CargarCombos() {
@@ -352,7 +335,7 @@ void frmDeclaracionProduccion::ActualizaCampos(const Valor& clave) {
     if (id <= 0) return;
     Envolver(QStringLiteral("Error al actualizar registros. Procedimento: "), QStringLiteral("ActualizaCampos"), [&] {
         const std::optional<entVORND_DECL_PRODUCCION> e = oDataDeclaracion->Leer(id);
-        if (!e) return;
+        if (!e) EntradaInexistente();
         MostrarCabecera(*e);
         CargarCuadroE(id, false);
         CargarCuadroE(id, true);
@@ -446,8 +429,9 @@ void frmDeclaracionProduccion::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    const int32_t id = ClaveActual().toInt32();
-    if (!Preguntar(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"))) return;
+    // The declaration on screen, never the list's current row.
+    const int32_t id = ClaveEntrada().isNullOrEmpty() ? 0 : ClaveEntrada().toInt32();
+    if (id <= 0 || !ConfirmarBorrado()) return;
     // Lines, Anexo III rows and Cuadro E rows go with the header, or nothing goes.
     Envolver(QStringLiteral("Error en el borrado de declaración. Procedimento: "), QStringLiteral("BorrarDeclaracion"),
              [&] {
@@ -468,8 +452,9 @@ void frmDeclaracionProduccion::ID_Imprimir() {
         MostrarMensaje(QStringLiteral("Debe seleccionar alguna solicitud para imprimir"));
         return;
     }
-    const int32_t id = ClaveActual().toInt32();
-    const int32_t campana = ListaEntradas()->value(ListaEntradas()->currentRow(), QStringLiteral("nu_camp")).toInt32();
+    const int32_t id = ClaveEntrada().isNullOrEmpty() ? 0 : ClaveEntrada().toInt32();
+    if (id <= 0) return;
+    const int32_t campana = ValorDeEntrada(QStringLiteral("nu_camp")).toInt32();
     // The three printed forms run under the hourglass themselves, one preview after the other.
     ProtegerImpresion([&] { MostrarProduccion(id, campana, this); });
 }

@@ -104,7 +104,10 @@ private:
     QWidget* CrearCabecera();
     // The campaign, winery and producer selectors, built once the frame watches the header.
     void CrearSeleccion();
-    void SincronizarImprimir();
+    // A filter that lists nothing must stay removable.
+    bool PuedeBuscar() const override {
+        return cFormularioVino::PuedeBuscar() || (bFiltrar && filasLista() == 0);
+    }
     QWidget* CrearCuadroE();
     QWidget* CrearMaestro();
     QWidget* CrearDetalle();

@@ -180,9 +180,7 @@ frmJustificantes::frmJustificantes(QWidget* parent) : cFormularioVino(QStringLit
 
     // The printing tool sits on the button bar only, and follows the list tools.
     barra_->addSeparator();
-    QAction* imprimir = AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("Imprimir"), {}, {}});
-    QAction* borrar = Herramienta(QStringLiteral("ID_Borrar"));
-    connect(borrar, &QAction::changed, this, [this, borrar, imprimir] { imprimir->setEnabled(borrar->isEnabled()); });
+    AgregarHerramienta({QStringLiteral("ID_Imprimir"), QStringLiteral("Imprimir"), {}, {}});
     // Choosing mode keeps every tool off, whatever the frame enables.
     for (QAction* a : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
         connect(a, &QAction::changed, this, [this, a] {
@@ -262,7 +260,7 @@ void frmJustificantes::cargaJgrJustificante() {
         MostrarDetalle(true);
         MostrarActual();
     } else {
-        MostrarDetalle(false);
+        SinEntrada();
     }
 }
 
@@ -327,7 +325,7 @@ void frmJustificantes::ActualizaCampos(const Valor& clave) {
     if (id <= 0) return;
     Envolver(QStringLiteral("Error en la Actualización de datos. Procedimento: "), QStringLiteral("ActualizaCampos"), [&] {
         const std::optional<entVORND_DECL_PROD_3B> e = oDataJustificantes->Leer(id);
-        if (!e) return;
+        if (!e) EntradaInexistente();
         ID_SECREFERENCIA->setText(QString::number(e->fld_ID_SECREFERENCIA));
         NU_REFERENCIA->setText(QString::number(e->fld_NU_REFERENCIA));
         TX_LUGAR->setText(e->fld_TX_LUGAR);
@@ -519,14 +517,12 @@ void frmJustificantes::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    // The receipt checked is the one deleted: the current row's, whatever the detail shows.
-    ui::ListGrid* lista = ListaEntradas();
-    const int fila = lista->currentRow();
-    if (fila < 0) return;
-    const int32_t id = lista->value(fila, QStringLiteral("id_secreferencia")).toInt32();
-    const QString referencia = texto(lista->value(fila, QStringLiteral("nu_referencia")));
+    // The receipt on screen is the one checked and deleted, never the list's current row.
+    const int32_t id = ClaveEntrada().isNullOrEmpty() ? 0 : ClaveEntrada().toInt32();
+    if (id <= 0) return;
+    const QString referencia = texto(ValorDeEntrada(QStringLiteral("nu_referencia")));
     Envolver(QStringLiteral("Error al borrar registro. Procedimento: "), QStringLiteral("borrarJustificante"), [&] {
-        if (!Preguntar(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"))) return;
+        if (!ConfirmarBorrado()) return;
         QString fallo;
         {
             // Checked and deleted together, so no line can name it in between.
@@ -546,7 +542,7 @@ void frmJustificantes::ID_Borrar() {
 }
 
 void frmJustificantes::ID_Imprimir() {
-    const Valor clave = ClaveActual();
+    const Valor clave = ClaveEntrada();
     if (filasLista() == 0 || clave.isNullOrEmpty()) {
         MostrarMensaje(QStringLiteral("Debe seleccionar algún justificante para imprimir"));
         return;

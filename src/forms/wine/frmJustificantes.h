@@ -41,6 +41,11 @@ public:
     void VisualizarDiponibles(bool elegir);
     void setCampana(int32_t campana) override { nFiltroNuCamp = campana; }
     int32_t getCampana() const override { return nFiltroNuCamp; }
+    // A filter that lists nothing must stay removable.
+    bool PuedeBuscar() const override {
+        return cFormularioVino::PuedeBuscar() ||
+               (filasLista() == 0 && (nFiltroNuCamp != 0 || TipoJustificanteMostrado != Todos));
+    }
     // Receipts the list leaves out (those already used on the calling declaration).
     void setFiltroJustificante(const std::vector<int32_t>& excluidos) { excluidos_ = excluidos; }
     // Where choosing mode hands the receipt.

@@ -201,7 +201,7 @@ void frmPropietario::ActualizaCampos(const Valor& clave) {
     Envolver(QStringLiteral("Error en la Actualización de datos. Procedimento: "), QStringLiteral("ActualizaCampos"),
              [&] {
                  const std::optional<entVORND_DECL_EXIST_PROPIETARIOS> e = oDataPropietarios->Leer(nif);
-                 if (!e) return;
+                 if (!e) EntradaInexistente();
                  TX_NOMBRE_RS->setText(e->fld_TX_NOMBRE_RS);
                  TX_CIFNIF->setText(e->fld_TX_CIFNIF);
                  domicilio->Mostrar(DatosDomicilio::De(*e));
@@ -247,7 +247,7 @@ bool frmPropietario::PreguntarDuplicado(const QString& nif) {
     preguntandoNif_ = true;
     const bool si = Preguntar(duplicado(nif));
     preguntandoNif_ = false;
-    if (si) ActualizaCampos(nif);
+    if (si) MostrarClave(Valor(nif));
     return si;
 }
 
@@ -375,8 +375,9 @@ void frmPropietario::ID_Borrar() {
         MostrarMensaje(QStringLiteral("No existen entradas para borrar"));
         return;
     }
-    // The row checked is the row deleted: the current one, not what the detail happens to show.
-    const QString nif = texto(ClaveActual());
+    // The owner on screen is the one checked and deleted, never the list's current row.
+    const QString nif = texto(ClaveEntrada());
+    if (nif.isEmpty()) return;
     const QString vinculo = ComprobarVinculacionesTerceros(nif);
     if (!vinculo.isEmpty()) {
         MostrarMensaje(vinculo);
@@ -388,7 +389,7 @@ void frmPropietario::ID_Borrar() {
 bool frmPropietario::borrarPropietario(const QString& nif) {
     bool hecho = false;
     Envolver(QStringLiteral("Error al borrar registro. Procedimento: "), QStringLiteral("borrarPropietario"), [&] {
-        if (!Preguntar(QStringLiteral("¿Está seguro que quiere eliminar la entrada?"))) return;
+        if (!ConfirmarBorrado()) return;
         const std::optional<entVORND_DECL_EXIST_PROPIETARIOS> e = oDataPropietarios->Leer(nif);
         if (e && tipo_ == 1 && (e->fld_LG_PRODUCTOR || e->fld_LG_ALMACENISTA) &&
             !Preguntar(QStringLiteral("El proveedor existe también como propietario, si lo borra, se borrará también el "

@@ -4,6 +4,9 @@
 
 #include "common/FormulariosCargados.h"
 #include "common/FuncionesFormularios.h"
+#include "platform/ui/QtUserInteraction.h"
+
+#include "../../support/Usuario.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -246,6 +249,45 @@ TEST_F(MarcoTest, ToolsShowIconsAndAnswerTheUsualKeys) {
     EXPECT_NE(f.ci_expediente, 0);
     EXPECT_FALSE(f.Herramienta("ID_Guardar")->isEnabled());
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_INDUSTRIAS"), 1);
+}
+
+// The save question offers a third answer; Escape on it (as its close box) gives "Cancelar",
+// which leaves the user where they were with the typed entry, whatever asked.
+TEST_F(MarcoTest, EscapeOnTheSaveQuestionLeavesTheUserWhereTheyWere) {
+    frmInscripcion f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    Ui::frmInscripcion* u = f.formulario();
+    usuario::PulsarPestana(u->vsIndexTab1, 1);
+    usuario::Teclear(u->fpText1, "Cambio sin guardar");
+    ASSERT_TRUE(f.Modificado());
+    // The real question box, answered with the Escape key.
+    struct Restaurar {
+        std::unique_ptr<ui::UserInteraction> previa;
+        ~Restaurar() { ui::setInteraction(std::move(previa)); }
+    } restaurar{ui::setInteraction(std::make_unique<ui::QtUserInteraction>())};
+    const std::vector<std::pair<const char*, std::function<void()>>> casos = {
+        {"Escape", [&] { usuario::Escape(&f); }},
+        {"close box", [&] { f.close(); }},
+        {"list tab", [&] { usuario::PulsarPestana(u->vsIndexTab1, 0); }},
+        {"Insertar Nuevo", [&] { usuario::PulsarHerramienta(&f, "ID_InsertarNuevo"); }},
+        {"copia", [&] { usuario::PulsarHerramienta(&f, "id_copia"); }},
+    };
+    for (const auto& [nombre, accion] : casos) {
+        ModalDriver driver;
+        driver.expect([](QWidget* pregunta) { QTest::keyClick(pregunta, Qt::Key_Escape); }, ModalDriver::Finish::Leave);
+        accion();
+        ASSERT_FALSE(driver.failed()) << nombre << ": " << driver.failureText();
+        ASSERT_EQ(driver.seen().size(), 1u) << nombre;
+        EXPECT_TRUE(driver.seen()[0].labels.contains(kGuardarCambios)) << nombre;
+        EXPECT_TRUE(driver.seen()[0].buttons.contains("&Cancelar")) << nombre;
+        EXPECT_TRUE(f.isVisible()) << nombre;
+        EXPECT_TRUE(f.Modificado()) << nombre;
+        EXPECT_EQ(u->vsIndexTab1->currentIndex(), 1) << nombre;
+        EXPECT_EQ(u->fpText1->text(), "Cambio sin guardar") << nombre;
+        EXPECT_EQ(f.ci_expediente, 1) << nombre;
+    }
+    EXPECT_EQ(cx->query("SELECT T_NOMBRE FROM VORN_INDUSTRIAS").value(0).str(), "Conservas Ribera S.L.");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include "../../support/Usuario.h"
 #include "../../support/VistaPreviaLeida.h"
 
 namespace {
@@ -378,6 +379,59 @@ TEST_F(AnualTest, PrintingGoesThroughTheOfficeDialog) {
     EXPECT_EQ(vista["fldKEV"], QStringList{"14/00123"});
     EXPECT_EQ(vista["fldPEMarca"], QStringList{"RIBERA"});
     EXPECT_FALSE(f.bImprimir);
+}
+
+// Deleting acts on the declaration on screen: never offered for a new one, whose list row is
+// another declaration; the question names the declaration it deletes.
+TEST_F(AnualTest, DeleteActsOnTheDeclarationOnScreenAndNamesIt) {
+    frmAnual f;
+    f.show();
+    Ui::frmAnual* u = f.formulario();
+    ASSERT_TRUE(guardarNueva(f));
+    const QString guardada = volcado(1);
+    ASSERT_TRUE(usuario::PulsarHerramienta(&f, "ID_InsertarNuevo"));
+    usuario::Teclear(u->fpText1, "Sin guardar");
+    ASSERT_TRUE(f.Modificado());
+    for (const char* k : {"ID_Borrar", "ID_Imprimir", "ID_Buscar"})
+        EXPECT_FALSE(usuario::PulsarHerramienta(&f, k)) << k << " acts on no stored declaration";
+    EXPECT_EQ(volcado(1), guardada);
+    EXPECT_EQ(u->fpText1->text(), "Sin guardar");
+
+    fake->expectQuestion("¿Desea guardar los cambios?", Answer::No);
+    usuario::PulsarPestana(u->vsIndexTab1, 0);
+    fake->expectQuestion("¿Está seguro que quiere eliminar la entrada?", Answer::No);
+    ASSERT_TRUE(usuario::PulsarHerramienta(&f, "ID_Borrar"));
+    EXPECT_EQ(fake->recordsOf(Kind::Question).back().text,
+              "¿Está seguro que quiere eliminar la entrada?\nNº Entrada 1 (12345678Z, Bodegas Ribera S.L.)");
+    EXPECT_EQ(volcado(1), guardada);
+}
+
+// A row dialog or the activity look-up closed without choosing changes nothing, so there is
+// nothing to save and no question on the way out.
+TEST_F(AnualTest, CancelledDialogsAndLookUpsLeaveTheDeclarationUnchanged) {
+    frmAnual f;
+    f.show();
+    Ui::frmAnual* u = f.formulario();
+    ASSERT_TRUE(guardarNueva(f));
+    const QString guardada = volcado(1);
+    struct Caso {
+        const char* nombre;
+        int pestana;
+        QPushButton* boton;
+    };
+    for (const Caso& c : {Caso{"materia", 3, u->btnAnadirMateria}, Caso{"producto", 3, u->btnAnadirProducto},
+                          Caso{"actividad", 1, u->btnBuscarActividad}}) {
+        usuario::PulsarPestana(u->vsIndexTab1, c.pestana);
+        ModalDriver driver;
+        driver.expect({}, ModalDriver::Finish::Reject);
+        QTest::mouseClick(c.boton, Qt::LeftButton);
+        ASSERT_FALSE(driver.failed()) << c.nombre << ": " << driver.failureText();
+        EXPECT_FALSE(f.Modificado()) << c.nombre;
+    }
+    usuario::Escape(&f);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(fake->count(Kind::Question), 0);
+    EXPECT_EQ(volcado(1), guardada);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/report/Page.h"
+#include "../../support/Usuario.h"
 #include "../../support/VistaPreviaLeida.h"
 #include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/ListGrid.h"
@@ -41,6 +42,7 @@ TEST_F(ComunicacionesTest, EmptyDatabaseHidesEntryAndDisablesListTools) {
         EXPECT_FALSE(f.Herramienta(k)->isEnabled()) << k;
     f.Herramienta("ID_Imprimir")->setEnabled(true);
     f.Herramienta("ID_Imprimir")->trigger();
+    f.Herramienta("id_copia")->setEnabled(true);
     f.Herramienta("id_copia")->trigger();
     f.Herramienta("ID_Borrar")->setEnabled(true);
     f.Herramienta("ID_Borrar")->trigger();
@@ -436,6 +438,38 @@ TEST_F(ComunicacionesTest, PrintingShowsTheCommunicationWithTheOfficePlaceAndDat
     EXPECT_EQ(vista["chkNoConsiente"], QStringList{"X"});
     EXPECT_FALSE(f.bImprimir) << "reset once printed";
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+}
+
+// Saved through the question of "Insertar Nuevo" or "copia", the edit is stored and the screen
+// then holds an unsaved communication: nothing prints, deletes or copies from it.
+TEST_F(ComunicacionesTest, ToolsFollowTheUnsavedEntryAfterASaveThroughTheQuestion) {
+    for (const char* orden : {"ID_InsertarNuevo", "id_copia"}) {
+        cx->executeScript("DELETE FROM VORND_COMUNICACIONES; DELETE FROM VORND_MAT_PROD_COMUNICADO; "
+                          "DELETE FROM VORNR_DECLARATIVAS_ANEXO;");
+        frmComunicaciones f;
+        f.show();
+        ASSERT_TRUE(guardarNueva(f)) << orden;
+        usuario::PulsarPestana(f.pestanas(), 1);
+        usuario::Teclear(c(f, "TX_NOMBRE"), "Conservas del Sur");
+        fake->expectQuestion("¿Desea guardar los cambios?", Answer::Yes);
+        ASSERT_TRUE(usuario::PulsarHerramienta(&f, orden)) << orden;
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORND_COMUNICACIONES WHERE TX_NOMBRE = 'Conservas del Sur'"), 1) << orden;
+        EXPECT_EQ(f.Id_Comunicacion, 0) << orden;
+        for (const char* k : {"ID_Imprimir", "ID_Borrar", "id_copia", "ID_Buscar"})
+            EXPECT_FALSE(usuario::PulsarHerramienta(&f, k)) << orden << " " << k;
+        EXPECT_TRUE(fake->programMessages().isEmpty()) << orden;
+    }
+}
+
+// A new communication shows the date it will store: today's.
+TEST_F(ComunicacionesTest, NewCommunicationShowsTheDateItStores) {
+    frmComunicaciones f;
+    f.show();
+    ASSERT_TRUE(guardarNueva(f));
+    ASSERT_TRUE(usuario::PulsarHerramienta(&f, "ID_InsertarNuevo"));
+    auto* fecha = c<QDateEdit>(f, "FH_COMUNICACION");
+    EXPECT_EQ(fecha->date(), QDate::currentDate());
+    EXPECT_EQ(fecha->text(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/RegistroError.h"
 #include "platform/report/Page.h"
+#include "../../support/Usuario.h"
 #include "../../support/VistaPreviaLeida.h"
 
 #include <QDir>
@@ -227,6 +228,8 @@ TEST_F(DeclaracionTest, HorasDiasYCompletarCampos) {
 TEST_F(DeclaracionTest, SinSolicitudesLibres) {
     frmDeclaracion f;
     f.show();
+    // Forced on, the copy tool still says why there is nothing to copy.
+    f.Herramienta("id_copia")->setEnabled(true);
     f.Herramienta("id_copia")->trigger();
     f.Herramienta("ID_InsertarNuevo")->trigger();
     EXPECT_EQ(fake->programMessages(), (QStringList{"No existen declaraciones sobre las que poder hacer una copia.",
@@ -480,4 +483,70 @@ TEST_F(DeclaracionTest, ImprimirMuestraLaDeclaracionEnLaVistaPrevia) {
     EXPECT_EQ(avance, (QList<int>{1, 25, 50, 75, 100})) << "one step of the bar per filling step";
     EXPECT_FALSE(f.bImprimir);
     EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+}
+
+// A declaration shows only its own data: one without a holder row shows no holder, and one that
+// cannot be read half-way shows nothing at all (never the previous declaration's values).
+TEST_F(DeclaracionTest, CadaDeclaracionMuestraSoloSusDatos) {
+    solicitud(1, "Bodegas Ribera");
+    solicitud(2, "Aceites del Sur");
+    frmDeclaracion f;
+    f.show();
+    nueva(f, 1);
+    obligatorios(f);
+    guardar(f);
+    const int n1 = static_cast<int>(f.ci_expediente);
+    nueva(f, 2);
+    obligatorios(f);
+    guardar(f);
+    const int n2 = static_cast<int>(f.ci_expediente);
+    ASSERT_GT(n1, 0);
+    ASSERT_GT(n2, n1);
+    auto* pestanas = f.findChild<QTabWidget*>("vsIndexTab1");
+    usuario::PulsarPestana(pestanas, 0);
+    ui::ListGrid* lista = f.ListaEntradas();
+    auto fila = [&](int n) { return usuario::PosicionDe(lista, "expediente", QString::number(n)); };
+
+    cx->execute(QStringLiteral("DELETE FROM VORN_TITULARES WHERE CI_EXPEDIENTE = %1").arg(n2));
+    usuario::PulsarFila(lista, fila(n1));
+    ASSERT_EQ(f.ci_expediente, n1);
+    ASSERT_EQ(hijo<QLineEdit>(f, "fpText12")->text(), "Bodegas Ribera");
+    usuario::PulsarFila(lista, fila(n2));
+    EXPECT_EQ(f.ci_expediente, n2);
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText1")->text(), "Aceites del Sur");
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText12")->text(), "") << "no holder of another declaration";
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText13")->text(), "");
+    EXPECT_FALSE(f.Modificado());
+
+    // The power table cannot be read: the industry and holder read before it are not kept.
+    usuario::PulsarFila(lista, fila(n1));
+    cx->execute("ALTER TABLE VORN_POTENCIAS RENAME TO VORN_POTENCIAS_X");
+    fake->clearRecords();
+    usuario::PulsarFila(lista, fila(n2));
+    EXPECT_EQ(f.ci_expediente, 0);
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText1")->text(), "");
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText12")->text(), "");
+    EXPECT_FALSE(hijo<QLineEdit>(f, "fpText1")->isVisibleTo(&f));
+    ASSERT_EQ(fake->programMessages().size(), 1);
+    EXPECT_TRUE(fake->programMessages()[0].startsWith(
+        QStringLiteral("No se ha podido leer la entrada Nº Entrada %1 (12345678Z, Aceites del Sur)").arg(n2)))
+        << fake->programMessages()[0].toStdString();
+    for (const char* k : {"ID_Guardar", "ID_Borrar", "ID_Imprimir", "id_copia"})
+        EXPECT_FALSE(usuario::PulsarHerramienta(&f, k)) << k;
+    cx->execute("ALTER TABLE VORN_POTENCIAS_X RENAME TO VORN_POTENCIAS");
+}
+
+// "Modificar" needs an installation row: without one it says so instead of adding a new one.
+TEST_F(DeclaracionTest, ModificarSinFilaNoAbreUnaInstalacionNueva) {
+    solicitud(1, "Bodegas Ribera");
+    frmDeclaracion f;
+    f.show();
+    nueva(f, 1);
+    usuario::PulsarPestana(f.findChild<QTabWidget*>("vsIndexTab1"), 6);
+    fake->clearRecords();
+    ModalDriver ninguno;
+    QTest::mouseClick(hijo<QPushButton>(f, "btnModificar"), Qt::LeftButton);
+    EXPECT_TRUE(ninguno.seen().empty()) << "no dialog opens";
+    EXPECT_EQ(fake->programMessages(), QStringList{"Seleccione la instalación que desea modificar."});
+    EXPECT_EQ(rejilla(f, "VSFlexGrid1").FilasDatos(), 0);
 }

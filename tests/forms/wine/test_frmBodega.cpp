@@ -1,4 +1,5 @@
 #include "BaseFormVino.h"
+#include "../../support/Usuario.h"
 
 #include "data/cClaseDatosDAO.h"
 #include "forms/wine/cDomicilioVino.h"
@@ -172,6 +173,46 @@ TEST_F(BodegaTest, TwoCopiesCreatingWineriesGetDifferentCodes) {
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     EXPECT_EQ(bodegas(), (QStringList{"1 38/12 Bodega Ribera", "2 6/34 Bodega Llano", "3 6/502 Copia dos",
                                       "4 6/501 Copia uno"}));
+}
+
+// Saved through the question of "Insertar Nuevo", the winery is stored and a blank new one is on
+// screen: it has nothing to delete, and a search would replace it.
+TEST_F(BodegaTest, ASaveThroughTheQuestionLeavesTheNewEntryWithoutDeleteOrSearch) {
+    frmBodega f;
+    f.show();
+    const QStringList antes = bodegas();
+    rellenar(f, "123", "Bodega Nueva");
+    fake->expectQuestion("¿Desea guardar los cambios?", Answer::Yes);
+    ASSERT_TRUE(usuario::PulsarHerramienta(&f, "ID_InsertarNuevo"));
+    const QStringList guardadas = bodegas();
+    ASSERT_EQ(guardadas.size(), antes.size() + 1);
+    EXPECT_TRUE(f.TX_NOMBRE_RS->text().isEmpty());
+    EXPECT_FALSE(usuario::PulsarHerramienta(&f, "ID_Borrar"));
+    usuario::Teclear(f.TX_NOMBRE_RS, "A medias");
+    EXPECT_FALSE(usuario::PulsarHerramienta(&f, "ID_Buscar"));
+    EXPECT_EQ(f.TX_NOMBRE_RS->text(), "A medias");
+    EXPECT_EQ(bodegas(), guardadas);
+}
+
+// A winery whose row is gone when its list row is clicked leaves no winery on screen: nothing of
+// the one shown before can be saved over it.
+TEST_F(BodegaTest, AWineryThatCannotBeReadLeavesNoWineryOnScreen) {
+    frmBodega f;
+    f.show();
+    ui::ListGrid* lista = f.ListaEntradas();
+    usuario::PulsarFila(lista, usuario::PosicionDe(lista, "codigo", "1"));
+    ASSERT_EQ(f.TX_NOMBRE_RS->text(), "Bodega Ribera");
+    const QStringList antes = bodegas();
+    sql("DELETE FROM VORND_DECL_EXIST_BODEGAS WHERE ID_NIDPB = 2");
+    usuario::PulsarFila(lista, usuario::PosicionDe(lista, "codigo", "2"));
+    EXPECT_TRUE(f.TX_NOMBRE_RS->text().isEmpty());
+    EXPECT_TRUE(f.ID_NIDPB->text().isEmpty());
+    EXPECT_FALSE(f.TX_NOMBRE_RS->isVisibleTo(&f));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].startsWith("No se ha podido leer la entrada Código 2 (06/00034, Bodega Llano)"))
+        << mensajes()[0].toStdString();
+    for (const char* k : {"ID_Guardar", "ID_Borrar", "ID_Buscar"}) EXPECT_FALSE(usuario::PulsarHerramienta(&f, k)) << k;
+    EXPECT_EQ(bodegas(), antes.mid(0, 1));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "BaseFormVino.h"
+#include "../../support/Usuario.h"
 #include "LineaCuadroB.h"
 
 #include "app/ComandosMenu.h"
@@ -669,6 +670,23 @@ TEST_F(ProduccionTest, CommandOpensTheFormAndPrintChecksTheList) {
     f.findChild<QAction*>("ID_Imprimir")->setEnabled(true);
     herramienta(&f, "ID_Imprimir");
     EXPECT_EQ(mensajes(), QStringList{"Debe seleccionar alguna solicitud para imprimir"});
+}
+
+// The first declaration saved is the entry on screen and its list row: it prints at once.
+TEST_F(ProduccionTest, TheFirstDeclarationSavedPrintsWithoutATabChange) {
+    sql("DELETE FROM VORND_DECL_PROD_3A_DETALLE; DELETE FROM VORND_DECL_PROD_3A; DELETE FROM VORNR_DECL_PROD_PRODUCTOS; "
+        "DELETE FROM VORND_DECL_PRODUCCION");
+    frmDeclaracionProduccion f;
+    f.show();
+    EXPECT_FALSE(usuario::BotonHerramienta(&f, "ID_Imprimir")->isEnabled());
+    nueva(f, 2, "12345678Z");
+    usuario::Teclear(f.TX_LUGAR, "Llano");
+    ASSERT_TRUE(usuario::PulsarHerramienta(&f, "ID_Guardar"));
+    ASSERT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    ASSERT_EQ(contar("VORND_DECL_PRODUCCION"), 1);
+    EXPECT_EQ(claves(f.ListaEntradas(), "id_secproduccion"), QStringList{f.ID_SECPRODUCCION->text()});
+    for (const char* k : {"ID_Imprimir", "ID_Borrar", "ID_Buscar"})
+        EXPECT_TRUE(usuario::BotonHerramienta(&f, k)->isEnabled()) << k;
 }
 
 } // namespace

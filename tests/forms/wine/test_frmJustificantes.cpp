@@ -1,4 +1,5 @@
 #include "BaseFormVino.h"
+#include "../../support/Usuario.h"
 
 #include "forms/lookup/frmLookUp.h"
 #include "forms/wine/frmJustificantes.h"
@@ -419,10 +420,10 @@ TEST_F(JustificantesFormTest, PrintingNeedsAReceiptThatADeclarationUses) {
     EXPECT_EQ(vistos[0].second, 1) << "one receipt, one page";
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
 
-    // The list tools are off on the detail tab and with an empty list.
+    // The tools follow the receipt on screen, whichever tab shows it, and are off with an empty list.
     pestanas(&f)->setCurrentIndex(1);
-    EXPECT_FALSE(habilitada(&f, "ID_Imprimir"));
-    EXPECT_FALSE(habilitada(&f, "ID_Borrar"));
+    EXPECT_TRUE(habilitada(&f, "ID_Imprimir"));
+    EXPECT_TRUE(habilitada(&f, "ID_Borrar"));
     pestanas(&f)->setCurrentIndex(0);
     EXPECT_TRUE(habilitada(&f, "ID_Imprimir"));
 
@@ -509,6 +510,27 @@ TEST_F(JustificantesFormTest, ChoosingListsTheCampaignsAvailableReceiptsAndHands
     ASSERT_FALSE(driver.failed()) << driver.failureText();
     EXPECT_TRUE(destino.llamadas.isEmpty());
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
+// A receipt deleted by another copy while listed here: clicking its row shows no receipt, so no
+// save can follow with an empty key under the previous receipt's values.
+TEST_F(JustificantesFormTest, AReceiptDeletedElsewhereLeavesNoReceiptOnScreen) {
+    frmJustificantes f;
+    f.show();
+    ui::ListGrid* lista = f.ListaEntradas();
+    usuario::PulsarFila(lista, usuario::PosicionDe(lista, "id_secreferencia", "3"));
+    ASSERT_EQ(f.NU_REFERENCIA->text(), "5003");
+    sql("DELETE FROM VORND_DECL_PROD_3B WHERE ID_SECREFERENCIA = 2");
+    const QString receipt1 = fila(1), receipt3 = fila(3);
+    usuario::PulsarFila(lista, usuario::PosicionDe(lista, "id_secreferencia", "2"));
+    EXPECT_TRUE(f.NU_REFERENCIA->text().isEmpty());
+    EXPECT_TRUE(f.ID_SECREFERENCIA->text().isEmpty());
+    EXPECT_TRUE(f.TX_LUGAR->text().isEmpty());
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].startsWith("No se ha podido leer la entrada")) << mensajes()[0].toStdString();
+    for (const char* k : {"ID_Guardar", "ID_Borrar", "ID_Imprimir"}) EXPECT_FALSE(usuario::PulsarHerramienta(&f, k)) << k;
+    EXPECT_EQ(fila(1), receipt1);
+    EXPECT_EQ(fila(3), receipt3);
 }
 
 } // namespace
