@@ -94,6 +94,10 @@ frmBodega::frmBodega(QWidget* parent) : cFormularioVino(QStringLiteral("frmBodeg
     domicilio->Rejilla()->addLayout(kev, 0, 1, 1, 3);
     capaDatos->addWidget(domicilio);
     capa->addWidget(fraDatos_);
+    // The matrícula heads the address block: Tab reaches it before the province, not after the telephone.
+    QWidget::setTabOrder(NU_INDUSTRIAS, CD_PROVINCIA_KEV);
+    QWidget::setTabOrder(CD_PROVINCIA_KEV, CD_NUMERO_KEV);
+    QWidget::setTabOrder(CD_NUMERO_KEV, domicilio->CD_PROVINCIA);
     capa->addStretch();
 
     for (QWidget* w : std::initializer_list<QWidget*>{TX_NOMBRE_RS, CD_NUMERO_KEV, NU_INDUSTRIAS,
