@@ -26,10 +26,13 @@ namespace {
 const QString kAplicacionVentanas = QStringLiteral("Tesmora");
 const QString kAplicacionRejillas = QStringLiteral("Vorn");
 
-double leerMedida(const QString& seccion, const QString& clave, double actual) {
+// The stored measure, or `actual` when the key is absent or unreadable; `leida` tells which.
+double leerMedida(const QString& seccion, const QString& clave, double actual, bool& leida) {
     const QString texto = ui::SettingsStore::value(kAplicacionVentanas, seccion, clave);
     double valor = 0;
-    return !texto.isEmpty() && parseNumber(texto, valor) ? valor : actual;
+    const bool ok = !texto.isEmpty() && parseNumber(texto, valor);
+    leida = leida || ok;
+    return ok ? valor : actual;
 }
 
 } // namespace
@@ -37,12 +40,16 @@ double leerMedida(const QString& seccion, const QString& clave, double actual) {
 void RestaurarPosicionFormulario(QWidget* formulario) {
     if (!formulario) return;
     const QString seccion = formulario->objectName();
-    const double izquierda = leerMedida(seccion, QStringLiteral("Left"), formulario->x());
-    const double arriba = leerMedida(seccion, QStringLiteral("Top"), formulario->y());
-    const double ancho = leerMedida(seccion, QStringLiteral("Width"), formulario->width());
-    const double alto = leerMedida(seccion, QStringLiteral("Height"), formulario->height());
-    formulario->move(qRound(izquierda), qRound(arriba));
-    formulario->resize(qRound(ancho), qRound(alto));
+    bool posicion = false;
+    bool tamano = false;
+    const double izquierda = leerMedida(seccion, QStringLiteral("Left"), formulario->x(), posicion);
+    const double arriba = leerMedida(seccion, QStringLiteral("Top"), formulario->y(), posicion);
+    const double ancho = leerMedida(seccion, QStringLiteral("Width"), formulario->width(), tamano);
+    const double alto = leerMedida(seccion, QStringLiteral("Height"), formulario->height(), tamano);
+    // Absent keys leave the window as it is: not even "placed at its current spot", which would
+    // keep a window never shown in the top-left corner at its unlaid-out size.
+    if (posicion) formulario->move(qRound(izquierda), qRound(arriba));
+    if (tamano) formulario->resize(qRound(ancho), qRound(alto));
 }
 
 void ConfiguraJanusGridEx(ui::ListGrid* rejilla) {

@@ -45,6 +45,14 @@ TEST(RestaurarPosicionFormulario, AppliesTheStoredGeometryAndKeepsWhatIsAbsentOr
     guardarAjustes("Tesmora", "frmOtro", {{"Left", "5"}});
     RestaurarPosicionFormulario(&w);
     EXPECT_EQ(w.pos(), QPoint(50, 60));
+
+    // Nothing stored: the window is not pinned where it happens to be, so it opens where the
+    // program places it.
+    QWidget nueva;
+    nueva.setObjectName("frmSinAjustes");
+    RestaurarPosicionFormulario(&nueva);
+    EXPECT_FALSE(nueva.testAttribute(Qt::WA_Moved));
+    EXPECT_FALSE(nueva.testAttribute(Qt::WA_Resized));
 }
 
 // A form holding a list grid of four columns and six rows.

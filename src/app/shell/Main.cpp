@@ -73,11 +73,39 @@ void TerminarAplicacion() {
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
-void MostrarAyuda() {
+namespace {
+
+// The guide's folder: in the application folder, else beside the program (where the package
+// installs it); empty when neither holds one.
+QString CarpetaGuia() {
+    for (const QString& dir : {DirectorioAplicacion(), QCoreApplication::applicationDirPath()}) {
+        const QString guia = RutaFichero(dir, QStringLiteral("ayuda"));
+        if (!dir.isEmpty() && QFileInfo::exists(RutaFichero(guia, QStringLiteral("index.html")))) return guia;
+    }
+    return {};
+}
+
+} // namespace
+
+void MostrarAyuda() { MostrarAyuda(QString()); }
+
+void MostrarAyuda(const QString& vista) {
     const QString dir = DirectorioAplicacion();
-    // The compiled help when the desktop can open it; otherwise the same help as a web page.
+    // The compiled help when the desktop can open it; otherwise the guide, or the single page.
     const QString compilada = RutaFichero(dir, QStringLiteral("Vorn.chm"));
     if (QFileInfo::exists(compilada) && ui::interaction().openWithAssociatedProgram(compilada)) return;
+    if (const QString guia = CarpetaGuia(); !guia.isEmpty()) {
+        // The page that leads to the view's own place in the guide, else its window's chapter
+        // ("frmDeclaracion-2-3", then "frmDeclaracion-2", then "frmDeclaracion").
+        QString nombre = vista;
+        while (!nombre.isEmpty()) {
+            const QString pagina = RutaFichero(RutaFichero(guia, QStringLiteral("ir")), nombre + QStringLiteral(".html"));
+            if (QFileInfo::exists(pagina) && ui::interaction().openWithAssociatedProgram(pagina)) return;
+            const int corte = nombre.lastIndexOf(QLatin1Char('-'));
+            nombre = corte > 0 ? nombre.left(corte) : QString();
+        }
+        if (ui::interaction().openWithAssociatedProgram(RutaFichero(guia, QStringLiteral("index.html")))) return;
+    }
     const QString pagina = RutaFichero(dir, QStringLiteral("Vorn.html"));
     if (ui::interaction().openWithAssociatedProgram(pagina)) return;
     MostrarMensaje(QStringLiteral("No se ha podido abrir la ayuda del programa (") + QDir::toNativeSeparators(pagina) +

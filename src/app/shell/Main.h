@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
@@ -29,6 +30,10 @@ void BorrarFicheroBloqueo();
 // Closes the database, unloads the windows and ends the program.
 void TerminarAplicacion();
 
-// Opens the program's help in the application folder with the program the desktop associates
-// with it.
+// Opens the program's help with the program the desktop associates with it: the compiled help
+// of the application folder when there is one, else the guide (folder "ayuda" of the application
+// folder or beside the program), else the page "Vorn.html".
 void MostrarAyuda();
+// The same, at the guide's place for a view named as the guide's pictures are
+// ("frmDeclaracion-2-3": the window, then the tab on top of each tab strip, from 1).
+void MostrarAyuda(const QString& vista);

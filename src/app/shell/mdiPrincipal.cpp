@@ -5,9 +5,11 @@
 #include "app/ComandosMenu.h"
 #include "common/FormulariosCargados.h"
 #include "common/MostrarMensaje.h"
+#include "app/shell/AyudaF1.h"
 #include "app/shell/ComandosPrograma.h"
 #include "app/shell/FondoPrincipal.h"
 #include "platform/db/ErrorPrograma.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,6 +43,9 @@ mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent), ui_(std::make
     }
     frame() = this;
     RegistrarFormulario(this);
+    // Every form opens inside the frame's free area, below its menu.
+    ui::installWindowPlacement();
+    InstalarAyudaF1();
 }
 
 mdiPrincipal::~mdiPrincipal() = default;

@@ -54,6 +54,8 @@ frmComunicaciones::frmComunicaciones(QWidget* parent) : cFormularioRegistro(pare
 
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
+    // Every tab title on view: the window opens as wide as its tabs need.
+    vsIndexTab1->setUsesScrollButtons(false);
     principal->addWidget(vsIndexTab1);
 
     auto* paginaLista = new QWidget(vsIndexTab1);

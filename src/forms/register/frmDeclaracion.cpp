@@ -44,6 +44,8 @@ frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
 
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
+    // Every tab title on view: the window opens as wide as its tabs need.
+    vsIndexTab1->setUsesScrollButtons(false);
     principal->addWidget(vsIndexTab1);
 
     auto* lista = new QWidget(vsIndexTab1);
@@ -64,14 +66,14 @@ frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
     l->addWidget(progreso1);
 
     vsIndexTab1->addTab(lista, QStringLiteral("&Industria"));
-    vsIndexTab1->addTab(CrearPestanaTitular(), QStringLiteral("Datos de la &Empresa/Titular de la Empresa"));
-    vsIndexTab1->addTab(CrearPestanaIndustria(), QStringLiteral("&Datos de la Industria"));
-    vsIndexTab1->addTab(CrearPestanaEnergia(), QStringLiteral("Potencia - &Consumo / Inst. Agua"));
-    vsIndexTab1->addTab(CrearPestanaActividades(), QStringLiteral("Datos de los depósitos, cámaras.../ &Actividades"));
-    vsIndexTab1->addTab(CrearPestanaMaterias(), QStringLiteral("Consumo Anual de &Materias Primas y Productos"));
-    vsIndexTab1->addTab(CrearPestanaInstalaciones(), QStringLiteral("Datos de las I&nstalaciones"));
-    vsIndexTab1->addTab(CrearPestanaVertidos(), QStringLiteral("&Vertidos Residuales/ &Observaciones"));
-    vsIndexTab1->addTab(CrearPestanaProductos(), QStringLiteral("&Productos, marcas y envases"));
+    vsIndexTab1->addTab(CrearPestanaTitular(), QStringLiteral("Datos de la Empresa/\n&Titular de la Empresa"));
+    vsIndexTab1->addTab(CrearPestanaIndustria(), QStringLiteral("&Datos de la\nIndustria"));
+    vsIndexTab1->addTab(CrearPestanaEnergia(), QStringLiteral("Potencia - &Consumo /\nInst. Agua"));
+    vsIndexTab1->addTab(CrearPestanaActividades(), QStringLiteral("Datos de &los depósitos,\ncámaras.../ Actividades"));
+    vsIndexTab1->addTab(CrearPestanaMaterias(), QStringLiteral("Consumo Anual de &Materias\nPrimas y Productos"));
+    vsIndexTab1->addTab(CrearPestanaInstalaciones(), QStringLiteral("Datos de las\nI&nstalaciones"));
+    vsIndexTab1->addTab(CrearPestanaVertidos(), QStringLiteral("&Vertidos Residuales/\nObservaciones"));
+    vsIndexTab1->addTab(CrearPestanaProductos(), QStringLiteral("&Productos, marcas\ny envases"));
     // Nine tabs do not fit one row of a normal window: the strip scrolls.
     vsIndexTab1->setUsesScrollButtons(true);
 

@@ -94,6 +94,10 @@ frmBodega::frmBodega(QWidget* parent) : cFormularioVino(QStringLiteral("frmBodeg
     domicilio->Rejilla()->addLayout(kev, 0, 1, 1, 3);
     capaDatos->addWidget(domicilio);
     capa->addWidget(fraDatos_);
+    // The matrícula heads the address block: Tab reaches it before the province, not after the telephone.
+    QWidget::setTabOrder(NU_INDUSTRIAS, CD_PROVINCIA_KEV);
+    QWidget::setTabOrder(CD_PROVINCIA_KEV, CD_NUMERO_KEV);
+    QWidget::setTabOrder(CD_NUMERO_KEV, domicilio->CD_PROVINCIA);
     capa->addStretch();
     const QString tabla = QStringLiteral("VORND_DECL_EXIST_BODEGAS");
     LimitarAColumna(TX_NOMBRE_RS, tabla, QStringLiteral("TX_NOMBRE_RS"), QStringLiteral("Nombre de la bodega"));

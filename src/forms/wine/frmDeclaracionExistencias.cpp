@@ -61,7 +61,7 @@ frmDeclaracionExistencias::frmDeclaracionExistencias(QWidget* parent)
 
     QWidget* cabecera = CrearCabecera();
     const auto ancho = [](int twips) { return (twips + 7) / 15; };
-    ConstruirMarco(QStringLiteral("&Declaraciones"), QStringLiteral("Datos de la &Declaración"),
+    ConstruirMarco(QStringLiteral("&Declaraciones"), QStringLiteral("Da&tos de la Declaración"),
                    {
                        {.key = "id_secexistencias", .caption = "Nº Declaración", .width = ancho(1200)},
                        {.key = "matricula", .caption = "Matricula (K.E.V.)", .width = ancho(1395),

@@ -118,7 +118,7 @@ frmDeclaracionProduccion::frmDeclaracionProduccion(QWidget* parent, ElegirJustif
                                     this);
 
     QWidget* cabecera = CrearCabecera();
-    ConstruirMarco(QStringLiteral("&Declaraciones"), QStringLiteral("Detalle &Anexo II"),
+    ConstruirMarco(QStringLiteral("&Declaraciones"), QStringLiteral("Detalle Anexo &II"),
                    {
                        {.key = "id_secproduccion", .caption = "Nº Declaración", .width = 1200 / 15},
                        {.key = "matricula", .caption = "Matricula (K.E.V.)", .width = 1395 / 15},

@@ -56,6 +56,17 @@ void ListGrid::applyWidths() {
     for (int c = 0; c < table_->columnCount(); ++c) QTreeView::setColumnWidth(c, table_->column(c).width);
 }
 
+void ListGrid::fitColumns() {
+    // Only wider: a column shows its whole caption and the rows in view. Hidden columns
+    // (width 0) stay hidden.
+    QHeaderView* h = header();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        if (h->isSectionHidden(c) || h->sectionSize(c) <= 0) continue;
+        const int needed = std::max(h->sectionSizeHint(c), sizeHintForColumn(c));
+        if (needed > h->sectionSize(c)) h->resizeSection(c, needed);
+    }
+}
+
 void ListGrid::sortByHeader(int section) {
     const auto& keys = rows_->sortKeys();
     const Qt::SortOrder order = !keys.empty() && keys.front().column == section && keys.front().order == Qt::AscendingOrder
@@ -119,6 +130,7 @@ const std::vector<GroupedRowsModel::SortKey>& ListGrid::sortKeys() const { retur
 
 void ListGrid::refetch() {
     rows_->rebuild();
+    fitColumns();
     const std::vector<int> orden = rows_->sourceRowsInOrder();
     if (!orden.empty()) setCurrentRow(orden.front());
     emit refetched();

@@ -40,7 +40,8 @@ public:
     void addSortKey(int column, Qt::SortOrder order);
     const std::vector<GroupedRowsModel::SortKey>& sortKeys() const;
 
-    // Rebuilds the display, makes the first row of data in display order current and emits refetched().
+    // Rebuilds the display, widens the columns whose caption or rows in view do not fit, makes the
+    // first row of data in display order current and emits refetched().
     void refetch();
 
     // The array row under the cursor; -1 on a group header or when there is none.
@@ -60,6 +61,7 @@ private:
     void saveHeader();
     void restoreHeader();
     void applyWidths();
+    void fitColumns();
     void sortByHeader(int section);
 
     ValueTableModel* table_;

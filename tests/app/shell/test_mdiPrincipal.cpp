@@ -262,4 +262,13 @@ TEST_F(PrincipalTest, ContenidoOpensTheHelpOfTheApplicationFolder) {
     EXPECT_EQ(intentos[1].path, html);
     ASSERT_EQ(fake->programMessages().size(), 1);
     EXPECT_TRUE(fake->programMessages()[0].startsWith("No se ha podido abrir la ayuda"));
+    // The guide, when installed, comes before the single page.
+    QFile::remove(chm);
+    ASSERT_TRUE(QDir(app.path()).mkpath("ayuda"));
+    crear("ayuda/index.html");
+    fake->clearRecords();
+    fake->setOpenWithProgramResult(true);
+    principal->Herramienta("ID_Contenido")->trigger();
+    ASSERT_EQ(fake->recordsOf(Kind::OpenWithProgram).size(), 1u);
+    EXPECT_EQ(fake->recordsOf(Kind::OpenWithProgram)[0].path, QDir(app.path()).filePath("ayuda/index.html"));
 }
