@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -472,4 +473,34 @@ TEST_F(MainTest, TheFirstStartOfEachDayBacksTheDatabaseUpPrivately) {
     EXPECT_EQ(modo(ruta("copias")), 0700);
     EXPECT_EQ(modo(ruta("copias/Vorn_20261215_093005.mdb")), 0600);
     EXPECT_EQ(modo(ruta("VORN.MDB")), 0600) << "installed from the installation's file";
+}
+
+TEST_F(MainTest, TheSettingsTurnTheAutomaticBackupOffOrMoveIt) {
+    QSettings ajustes(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tesmora"), QStringLiteral("Tesmora"));
+    QTemporaryDir otra;
+    const struct {
+        const char* caso;
+        QString automaticas, carpeta, hecha; // where the backup lands; empty: none
+    } casos[] = {
+        {"desactivadas", "0", {}, {}},
+        {"en otra carpeta", {}, otra.path(), otra.path()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ajustes.clear();
+        if (!c.automaticas.isEmpty()) ajustes.setValue(QStringLiteral("CopiasSeguridad/Automaticas"), c.automaticas);
+        if (!c.carpeta.isEmpty()) ajustes.setValue(QStringLiteral("CopiasSeguridad/Carpeta"), c.carpeta);
+        ajustes.sync();
+        Main();
+        ASSERT_TRUE(principalVisible());
+        EXPECT_FALSE(QFileInfo::exists(ruta("copias"))) << "the default folder stays untouched";
+        if (!c.hecha.isEmpty()) {
+            EXPECT_EQ(QDir(c.hecha).entryList({QStringLiteral("Vorn_*.mdb")}, QDir::Files).size(), 1);
+        }
+        delete mdiPrincipal::actual();
+        CerrarBaseDatos();
+        InstanciaUnica::Liberar();
+    }
+    ajustes.clear();
+    ajustes.sync();
 }
