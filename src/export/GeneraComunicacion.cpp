@@ -13,7 +13,14 @@ QString NombreFicheroComunicacion(int32_t comunicacion) {
     if (r.RecordCount() == 0)
         throw ErrorPrograma(3021, kOrigen, MensajeNoExiste(QStringLiteral("la comunicación"), comunicacion));
     r.MoveFirst();
-    return QStringLiteral("CO") + r[QStringLiteral("TX_CIFNIF")].str() + QStringLiteral(".XML");
+    // The tax number names the file: without it the file would be "CO.XML", nobody's.
+    const Valor nif = r[QStringLiteral("TX_CIFNIF")];
+    if (nif.isNullOrEmpty() || nif.str().trimmed().isEmpty())
+        throw ErrorPrograma(3021, kOrigen,
+                            QStringLiteral("La comunicación %1 no tiene N.I.F./C.I.F. de la Industria. Complételo y "
+                                           "guarde la comunicación antes de generar su fichero.")
+                                .arg(comunicacion));
+    return QStringLiteral("CO") + nif.str() + QStringLiteral(".XML");
 }
 
 QString GenerarFicheroComunicacion(int32_t comunicacion, const QString& carpeta, const AvisoAvance& avance, EscrituraLote* lote) {

@@ -125,7 +125,9 @@ TEST_F(GeneraComunicacionTest, WithoutMaterialsOrStatementsTheirSectionsAreEmpty
 TEST_F(GeneraComunicacionTest, BadEntriesAndNamesAreRefusedWithoutWritingAnything) {
     // A tax identifier that would lead the file out of the chosen folder.
     cx->executeScript("INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (7, '/../../x');"
-                      "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (8, '..\\x');");
+                      "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (8, '..\\x');"
+                      "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (9, NULL);"
+                      "INSERT INTO VORND_COMUNICACIONES (ID_COMUNICACION, TX_CIFNIF) VALUES (10, '  ');");
     QTemporaryDir base;
     const QString dentro = base.filePath("salida");
     ASSERT_TRUE(QDir().mkpath(dentro));
@@ -136,6 +138,11 @@ TEST_F(GeneraComunicacionTest, BadEntriesAndNamesAreRefusedWithoutWritingAnythin
               noGenerado + QString::fromUtf8("El nombre de fichero «CO/../../x.XML» no es válido."));
     EXPECT_EQ(MensajeDe([&] { GenerarFicheroComunicacion(8, dentro); }),
               noGenerado + QString::fromUtf8("El nombre de fichero «CO..\\x.XML» no es válido."));
+    for (int sinNif : {9, 10})
+        EXPECT_EQ(MensajeDe([&] { GenerarFicheroComunicacion(sinNif, dentro); }),
+                  noGenerado + QString::fromUtf8("La comunicación %1 no tiene N.I.F./C.I.F. de la Industria. "
+                                                 "Complételo y guarde la comunicación antes de generar su fichero.")
+                                   .arg(sinNif));
     EXPECT_EQ(MensajeDe([&] { GenerarFicheroComunicacion(5, base.filePath("no-existe")); }),
               noGenerado + QString::fromUtf8("No se encuentra la carpeta «%1».").arg(base.filePath("no-existe")));
     QStringList todo;

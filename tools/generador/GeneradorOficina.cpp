@@ -754,3 +754,95 @@ QString OficinaEnCache(const QString& instalacion, const QString& destino, const
         throw std::runtime_error(QStringLiteral("No se puede escribir «%1».").arg(RutaFirma(destino)).toStdString());
     return destino;
 }
+
+namespace {
+
+// The tables of master data the installation brings: never touched by a variant.
+bool EsMaestra(const QString& t) {
+    for (const char* p : {"LOVA_", "VORNP_", "VORN_TIPOS_", "SYS_", "sqlite_"})
+        if (t.startsWith(QLatin1String(p))) return true;
+    for (const char* m : {"VORN_MATERIAS", "VORND_DECLARATIVAS", "VORND_PRODUCTOS_ENV", "VORND_SUBPRODUCTOS_ENV",
+                          "VORN_VERSIONES", "VERSIONES"})
+        if (t == QLatin1String(m)) return true;
+    return false;
+}
+
+// Columns that tie a row to its entry, or name the entry: a Null there would orphan the row
+// rather than leave a gap in it.
+bool EsEnlace(const QString& c) {
+    for (const char* e : {"CI_EXPEDIENTE", "CI_REGISTRO", "ID_COMUNICACION", "ID_NIDPB", "TX_CIFNIF", "ID_SECEXISTENCIAS",
+                          "ID_SECPRODUCCION", "ID_SECREFERENCIA", "ID_TIPO_PRODUCTO", "NU_CAMP", "T_TIPO_DOCUMENTO",
+                          "COD_EXP_DECLA", "ID_EXPEDIENTE", "ROWID", "Id", "NU_REFERENCIA", "NU_SECUENCIAL"})
+        if (c.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Codes that point at a master row, and a value no master row has.
+const std::map<QString, QString> kCodigosHuerfanos = {
+    {QStringLiteral("C_MATERIA"), QStringLiteral("9999999")},  {QStringLiteral("C_ACTIVIDAD"), QStringLiteral("'ZZ999'")},
+    {QStringLiteral("CD_ACTIVIDAD"), QStringLiteral("'ZZ999'")}, {QStringLiteral("C_CAMARA"), QStringLiteral("77")},
+    {QStringLiteral("CD_MUNICIPIO"), QStringLiteral("999")},   {QStringLiteral("C_MUNICIPIO_IND"), QStringLiteral("999")},
+    {QStringLiteral("ID_CODPROD"), QStringLiteral("9999")},    {QStringLiteral("ID_PRODUCTO"), QStringLiteral("999")},
+    {QStringLiteral("ID_TIPO_PRODUCTO_B"), QStringLiteral("9999")}};
+
+// Free text a user types: names, signs, streets, places, remarks.
+bool EsTextoLibre(const QString& c) {
+    for (const char* p : {"TX_NOMBRE", "T_NOMBRE", "TX_ROTULO", "T_ROTULO", "TX_NVIAC", "TX_LUGAR", "TX_PROVEEDOR",
+                          "T_OBSERVACIONES", "TX_OBSERVACIONES", "TX_CARGO", "T_CARGO", "T_PROCEDENCIA", "T_INSTALACION"})
+        if (c.startsWith(QLatin1String(p), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+QString Citado(const QString& n) { return QLatin1Char('"') + n + QLatin1Char('"'); }
+
+// Text of exactly `ancho` characters, accents and ñ included.
+QString TextoAncho(int ancho) {
+    static const QString kMuestra = QStringLiteral("Peñíscola Añón Úbeda Güéjar ");
+    QString t;
+    while (t.size() < ancho) t += kMuestra;
+    return t.left(ancho - 1) + QStringLiteral("ñ");
+}
+
+} // namespace
+
+void AplicarVariante(const QString& fichero, VarianteOficina variante) {
+    try {
+        auto cx = db::Connection::open(fichero, ClavePorDefecto());
+        db::Transaction tr(*cx);
+        std::vector<QString> tablas;
+        Cada(*cx, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+             [&](db::Recordset& r) { tablas.push_back(r.value(0).str()); });
+        for (const QString& t : tablas) {
+            if (EsMaestra(t)) continue;
+            QStringList huecos, huerfanos, bordes;
+            for (const db::ColumnInfo& c : cx->tableSchema(t)) {
+                if (c.primaryKey || c.notNull) continue;
+                if (variante == VarianteOficina::Huecos) {
+                    if (kCodigosHuerfanos.count(c.name)) huerfanos << Citado(c.name) + QStringLiteral(" = ") + kCodigosHuerfanos.at(c.name);
+                    if (!EsEnlace(c.name)) huecos << Citado(c.name) + QStringLiteral(" = NULL");
+                } else if (c.type == db::dbText && c.size > 0 && EsTextoLibre(c.name)) {
+                    bordes << Citado(c.name) + QStringLiteral(" = '") + TextoAncho(c.size) + QLatin1Char('\'');
+                } else if (c.type == db::dbDouble && c.name.startsWith(QLatin1String("NU_"))) {
+                    bordes << Citado(c.name) + QStringLiteral(" = ") + Citado(c.name) + QStringLiteral(" + 0.125");
+                } else if (c.type == db::dbDate) {
+                    bordes << Citado(c.name) + QStringLiteral(" = '2024-02-29 00:00:00'");
+                } else if (c.name == QLatin1String("NU_CANTIDAD") && c.type == db::dbText) {
+                    bordes << Citado(c.name) + QStringLiteral(" = CASE WHEN rowid % 2 = 0 THEN '1.500' ELSE '12,345' END");
+                }
+            }
+            const auto actualizar = [&](const QStringList& sets, int resto) {
+                if (!sets.isEmpty())
+                    cx->executeNative((QStringLiteral("UPDATE ") + Citado(t) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" WHERE rowid % 3 = ") + QString::number(resto))
+                                          .toStdString());
+            };
+            actualizar(huecos, 0);
+            actualizar(huerfanos, 1);
+            actualizar(bordes, 1);
+        }
+        tr.commit();
+    } catch (const ErrorPrograma& e) {
+        throw std::runtime_error(
+            QStringLiteral("No se ha podido preparar la variante de la oficina: %1").arg(e.descripcion).toStdString());
+    }
+}

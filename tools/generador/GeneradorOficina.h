@@ -16,6 +16,18 @@ void GenerarOficina(const QString& instalacion, const QString& destino, const Ta
 // A generated file kept at `destino`, made again only when missing or made by another version of the generator.
 QString OficinaEnCache(const QString& instalacion, const QString& destino, const TamanoOficina& t = {});
 
+// The office's entries with the gaps and edges years of use leave, made from a generated office
+// file in place (default password):
+// - Huecos: in every third row of each entries' table every nullable column that does not link
+//   the row to its entry is Null; in the next third the codes point at master rows that do not
+//   exist (materials, activities, storage classes, municipalities, designations).
+// - Bordes: in every third row free text columns hold their declared width of accented text with
+//   ñ, amounts three decimals, dates a leap day; quantities kept as text are in the shapes older
+//   versions stored ("1.500", "12,345").
+// Throws std::runtime_error with a Spanish message on failure.
+enum class VarianteOficina { Huecos, Bordes };
+void AplicarVariante(const QString& fichero, VarianteOficina variante);
+
 // The file number of annual declaration `n` (1-based) for the sizes `t`.
 inline int ExpedienteAnual(const TamanoOficina& t, int n) { return 2 * t.solicitudes + n; }
 // The file number of the declaration of request `r`.

@@ -1,5 +1,5 @@
 // Writes an office-sized database for trying the program and its benchmarks:
-//   generar_oficina DESTINO [--escala F] [--instalacion VORN_NEW.MDB]
+//   generar_oficina DESTINO [--escala F] [--instalacion VORN_NEW.MDB] [--variante huecos|bordes]
 #include "GeneradorOficina.h"
 
 #include <QCoreApplication>
@@ -13,10 +13,12 @@
 namespace {
 
 int uso() {
-    std::fprintf(stderr, "Uso: generar_oficina DESTINO [--escala F] [--instalacion VORN_NEW.MDB]\n"
+    std::fprintf(stderr, "Uso: generar_oficina DESTINO [--escala F] [--instalacion VORN_NEW.MDB] [--variante huecos|bordes]\n"
                          "Crea DESTINO con los datos de una oficina (F = 1: 10.000 solicitudes con su declaración,\n"
                          "5.000 comunicaciones, 2.000 declaraciones anuales, 500 propietarios, 200 bodegas,\n"
-                         "1.000 declaraciones de producción con 50.000 líneas del Anexo III y 5.000 justificantes).\n");
+                         "1.000 declaraciones de producción con 50.000 líneas del Anexo III y 5.000 justificantes).\n"
+                         "«huecos» deja columnas vacías y códigos sin maestro; «bordes», textos a todo su ancho,\n"
+                         "cantidades con tres decimales y fechas en 29 de febrero.\n");
     return 2;
 }
 
@@ -29,9 +31,16 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     QString destino, instalacion = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/VORN_NEW.MDB"));
     double escala = 1.0;
+    QString variante;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        if ((a == QLatin1String("--escala") || a == QLatin1String("--instalacion")) && i + 1 < args.size()) {
+        if (a == QLatin1String("--variante") && i + 1 < args.size()) {
+            variante = args[++i];
+            if (variante != QLatin1String("huecos") && variante != QLatin1String("bordes")) {
+                std::fprintf(stderr, "La variante «%s» no existe: debe ser «huecos» o «bordes».\n", qPrintable(variante));
+                return 2;
+            }
+        } else if ((a == QLatin1String("--escala") || a == QLatin1String("--instalacion")) && i + 1 < args.size()) {
             if (a == QLatin1String("--escala")) {
                 bool ok = false;
                 escala = args[++i].toDouble(&ok);
@@ -60,6 +69,9 @@ int main(int argc, char** argv) {
         QElapsedTimer reloj;
         reloj.start();
         GenerarOficina(QFileInfo(instalacion).absoluteFilePath(), QFileInfo(destino).absoluteFilePath(), t);
+        if (!variante.isEmpty())
+            AplicarVariante(QFileInfo(destino).absoluteFilePath(),
+                            variante == QLatin1String("huecos") ? VarianteOficina::Huecos : VarianteOficina::Bordes);
         std::printf("%s\n", qPrintable(QFileInfo(destino).absoluteFilePath()));
         std::fprintf(stderr, "Generada en %.1f s.\n", reloj.elapsed() / 1000.0);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "platform/db/ServerKeys.h"
 
 #include <limits>
+#include <vector>
 
 namespace vino {
 
@@ -113,10 +114,30 @@ QString DescripcionMunicipio(int32_t provincia, int32_t municipio) {
     return Texto(t, QStringLiteral("D_MUNICIPIO"));
 }
 
+// Whether `nuevo`, put back from a form, is the stored value as the form showed it: text read
+// trimmed (and Null read as ""), a Null number read as 0, a Null Yes/No read as No.
+bool ComoSeMostro(const Valor& guardado, const Valor& nuevo) {
+    if (guardado.isNull()) {
+        if (nuevo.isNullOrEmpty()) return true;
+        if (nuevo.isText()) return nuevo.str().isEmpty();
+        if (nuevo.tipo() == Valor::Tipo::Boolean) return !nuevo.toBool();
+        return nuevo.isNumber() && nuevo.toDouble() == 0;
+    }
+    return guardado.isText() && nuevo.isText() && guardado.str() != nuevo.str() &&
+           guardado.str().trimmed() == nuevo.str();
+}
+
 bool Actualizar(const QString& tabla, const QString& clave, const std::function<void()>& alBuffer) {
     if (!gDatos->LeerFila(tabla, clave))
         return false;
+    std::vector<std::pair<QString, Valor>> leidos;
+    for (const db::ColumnInfo& c : gDatos->Conexion().tableSchema(tabla))
+        leidos.emplace_back(c.name, gDatos->campo(tabla, c.name));
     alBuffer();
+    // A value the form could only show changed (trimmed, Null as empty or 0) and gives back as
+    // shown is written back as it was stored.
+    for (const auto& [columna, guardado] : leidos)
+        if (ComoSeMostro(guardado, gDatos->campo(tabla, columna))) gDatos->campo(tabla, columna, guardado);
     return gDatos->ActualizarRegistro(tabla, clave, false);
 }
 

@@ -46,11 +46,11 @@ entVORND_DECL_PROD_3B Leido() {
     e.fld_NU_CAMP = vino::Largo(kTabla, QStringLiteral("NU_CAMP"));
     e.fld_NU_REFERENCIA = vino::Largo(kTabla, QStringLiteral("NU_REFERENCIA"));
     e.fld_TX_CIFNIF = vino::Texto(kTabla, QStringLiteral("TX_CIFNIF"));
-    e.fld_ID_CODPROD = vino::Largo(kTabla, QStringLiteral("ID_CODPROD"));
+    e.fld_ID_CODPROD = vino::Largo(kTabla, QStringLiteral("ID_CODPROD"), true);
     e.fld_NU_CANTIDAD = vino::Texto(kTabla, QStringLiteral("NU_CANTIDAD"));
-    e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"));
-    e.fld_ID_TIPO_PRODUCTO = vino::Largo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"));
-    e.fld_NU_RENDIMIENTO = vino::Doble(kTabla, QStringLiteral("NU_RENDIMIENTO"));
+    e.fld_CD_PROVINCIA = vino::Largo(kTabla, QStringLiteral("CD_PROVINCIA"), true);
+    e.fld_ID_TIPO_PRODUCTO = vino::Largo(kTabla, QStringLiteral("ID_TIPO_PRODUCTO"), true);
+    e.fld_NU_RENDIMIENTO = vino::Doble(kTabla, QStringLiteral("NU_RENDIMIENTO"), true);
     // A receipt stored without its date must still open: it reads as the zero date, which
     // Validar refuses, so the user is asked for the date instead of losing the receipt.
     e.fld_FH_FIRMA = vino::Fecha(kTabla, QStringLiteral("FH_FIRMA"), true);

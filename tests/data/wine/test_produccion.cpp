@@ -305,7 +305,7 @@ TEST_F(DetalleTest, GridsOfTheAnnexLines) {
     EXPECT_EQ(form.at(0, form.fieldIndex("TX_PROVINCIA")).str(), "Malvera");
     EXPECT_EQ(form.at(0, form.fieldIndex("TX_DESCRIPCION")).str(), "Uva para vinificación");
     EXPECT_EQ(form.at(0, form.fieldIndex("NU_HLBLANCO")).str(), "3,00");
-    EXPECT_EQ(form.at(0, form.fieldIndex("NU_RENDIMIENTO")).str(), "12,0");
+    EXPECT_EQ(form.at(0, form.fieldIndex("NU_RENDIMIENTO")).str(), "12") << "the yield as stored";
     EXPECT_EQ(form.at(0, form.fieldIndex("NU_SUPERFICIE")).str(), "0,50");
     EXPECT_EQ(form.at(0, form.fieldIndex("ROWID_DETALLE")).str(), "1");
     EXPECT_EQ(form.at(0, form.fieldIndex("ROWID_3A")).str(), "2");

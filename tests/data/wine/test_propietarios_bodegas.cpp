@@ -221,11 +221,11 @@ TEST_F(BodegasTest, WineryRoundTripByCodeAndByRegisterNumber) {
     EXPECT_FALSE(dao.Borrar(id));
     EXPECT_FALSE(dao.Actualizar(*e));
 
-    // Only the postal code reads a Null as 0.
+    // Nulls read as "none given": 0 for the postal code, -1 for the industries (which Validar asks for).
     sql("UPDATE VORND_DECL_EXIST_BODEGAS SET NU_POSTAL = NULL WHERE ID_NIDPB = 2");
     EXPECT_EQ(dao.Leer(2)->fld_NU_POSTAL, 0);
     sql("UPDATE VORND_DECL_EXIST_BODEGAS SET NU_INDUSTRIAS = NULL WHERE ID_NIDPB = 2");
-    EXPECT_THROW(dao.Leer(2), ErrorPrograma);
+    EXPECT_EQ(dao.Leer(2)->fld_NU_INDUSTRIAS, -1);
 }
 
 TEST_F(BodegasTest, WineryFaultsInTheirOrder) {
