@@ -71,8 +71,6 @@ const struct {
     const char* hallazgo;
 } kPendientes[] = {
     {"frmInscripcion-7", "de TX_PROCEDIMIENTO a chkDocumentos_2"},
-    {"frmDeclaracion-", "pestañas que no caben"}, // on every tab
-    {"frmDeclaracion-", "menos que su diseño"}, // from the third tab on
     {"frmDeclaracion-5", "de SSCommand5 a SSCommand12"},
     {"frmDeclaracion-5", "de SSCommand11 a VSFlexGrid6"},
     {"frmDeclaracion-6", "de SSCommand9 a VSFlexGrid4"},

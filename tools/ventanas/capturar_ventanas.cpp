@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     QStringList lineas;
     QStringList fallos;
     auto* principal = new mdiPrincipal();
-    principal->show();
+    // As the program shows it, and as the layout test sees it.
+    principal->showMaximized();
     QApplication::processEvents();
     fallos << RecorrerVentanas(*principal, [&](const VistaVentana& v) {
         if (!GuardarCaptura(v, carpeta)) fallos << QStringLiteral("No se ha podido guardar la captura %1").arg(v.nombre);

@@ -9,6 +9,7 @@
 #include "app/shell/ComandosPrograma.h"
 #include "app/shell/FondoPrincipal.h"
 #include "platform/db/ErrorPrograma.h"
+#include "platform/ui/ComboTypeAhead.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -46,6 +47,8 @@ mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent), ui_(std::make
     // Every form opens inside the frame's free area, below its menu.
     ui::installWindowPlacement();
     InstalarAyudaF1();
+    // Lists chosen by name take whole names typed, spaces included.
+    ui::installComboTypeAhead();
 }
 
 mdiPrincipal::~mdiPrincipal() = default;

@@ -22,8 +22,12 @@
 #include <QPlainTextEdit>
 #include <QDate>
 #include <QProgressBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace declaracion;
 
@@ -74,12 +78,13 @@ frmDeclaracion::frmDeclaracion(QWidget* parent) : cFormularioRegistro(parent) {
     vsIndexTab1->addTab(CrearPestanaInstalaciones(), QStringLiteral("Datos de las\nI&nstalaciones"));
     vsIndexTab1->addTab(CrearPestanaVertidos(), QStringLiteral("&Vertidos Residuales/\nObservaciones"));
     vsIndexTab1->addTab(CrearPestanaProductos(), QStringLiteral("&Productos, marcas\ny envases"));
-    // Nine tabs do not fit one row of a normal window: the strip scrolls.
-    vsIndexTab1->setUsesScrollButtons(true);
+    // With their titles on two lines the nine tabs fit one row of a screen 1280 wide, and the
+    // window opens that wide; a smaller screen shortens the titles rather than hiding tabs.
+    vsIndexTab1->setElideMode(Qt::ElideRight);
 
     VigilarCambios(this);
     VigilarPestanas(vsIndexTab1);
-    resize(1000, 720);
+    resize(std::max(1000, vsIndexTab1->tabBar()->sizeHint().width() + 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin)), 720);
     Form_Load();
 }
 

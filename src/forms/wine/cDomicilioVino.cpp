@@ -7,6 +7,7 @@
 #include "data/wine/DaoLOVA_MUNICIPIOS.h"
 #include "data/wine/DaoLOVA_PROVINCIAS.h"
 #include "data/wine/DaoLOVA_VALORES_DOMINIO.h"
+#include "platform/ui/ComboTypeAhead.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -132,6 +133,8 @@ void cDomicilioVino::CargarProvincias(bool soloRegion) {
     CD_PROVINCIA->addItem(QString(), 0);
     for (db::Recordset r = DaoLOVA_PROVINCIAS().LeerLista(soloRegion ? 1 : 0); !r.isEOF(); r.MoveNext())
         CD_PROVINCIA->addItem(texto(r["D_PROVINCIA"]), r["C_PROVINCIA"].toInt32());
+    // People choose them by name: Spanish order, the blank entry first.
+    ui::sortComboSpanish(CD_PROVINCIA, 1);
     CD_PROVINCIA->setCurrentIndex(-1);
 }
 
@@ -150,6 +153,7 @@ void cDomicilioVino::CargarMunicipios() {
     if (p <= 0) return;
     for (db::Recordset r = DaoLOVA_MUNICIPIOS().LeerListaProvincia(p); !r.isEOF(); r.MoveNext())
         CD_MUNICIPIO->addItem(texto(r["D_MUNICIPIO"]), r["C_MUNICIPIO"].toInt32());
+    ui::sortComboSpanish(CD_MUNICIPIO);
     CD_MUNICIPIO->setCurrentIndex(-1);
 }
 

@@ -76,8 +76,8 @@ frmDeclaracionExistencias::frmDeclaracionExistencias(QWidget* parent)
                    QStringLiteral("id_secexistencias"), cabecera);
     Pestanas()->addTab(CrearProductos(), QStringLiteral("&Productos"));
     CrearImprimir();
+    // Resizable: the products grid grows with the window.
     resize(900, 560);
-    setFixedSize(size());
 
     CargarFormulario();
 }

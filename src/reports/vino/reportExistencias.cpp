@@ -83,7 +83,8 @@ subreportProdExist::subreportProdExist() {
         const bool total = esTotal && f.descripcion == QLatin1String("TOTAL");
         desc.setText(total ? QStringLiteral("TOTAL") : f.descripcion)
             .setAlignment((total ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter)
-            .setBold(f.descripcion.startsWith(QLatin1Char('3')));
+            // Totals read bold like their amounts; descriptions beginning with "3" are emphasised too.
+            .setBold(esTotal || f.descripcion.startsWith(QLatin1Char('3')));
         const double importes[] = {f.tinto + f.rosado + f.blanco, f.tinto, f.rosado, f.blanco};
         const Qt::Edges marco = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
         const Qt::Edges reglas = Qt::LeftEdge | Qt::RightEdge;

@@ -94,6 +94,9 @@ TEST_F(InformesVinoTest, StockFormCarriesOwnerWineryAndATableWithFramedTotals) {
     EXPECT_TRUE(descripciones[1].alignment & Qt::AlignLeft);
     EXPECT_TRUE(descripciones[4].font.bold()) << "a description beginning with 3 is emphasised";
     EXPECT_FALSE(descripciones[1].font.bold());
+    for (std::size_t i : {3u, 5u, 6u})
+        EXPECT_TRUE(descripciones[i].font.bold()) << "the total \"" << descripciones[i].text.toStdString()
+                                                  << "\" reads bold like its amounts";
 
     // Totals and subtotals are framed; product lines have only their column rules.
     const auto totales = runs(p, "fldTOTAL");
