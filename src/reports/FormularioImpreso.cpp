@@ -2,12 +2,15 @@
 
 #include "common/Funciones.h"
 #include "data/cDataComun.h"
+#include "platform/db/Conversion.h"
 #include "platform/db/ErrorPrograma.h"
 #include "platform/report/VectorArt.h"
 
 #include <QLocale>
 #include <QPainterPath>
 #include <QTransform>
+
+#include <algorithm>
 
 namespace impreso {
 
@@ -66,12 +69,16 @@ QString NombreMes(const QString& fecha) {
 
 QString Importe(const Valor& v) {
     const QString t = Texto(v);
-    return t.isEmpty() ? t : FormatearImporte(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+    if (t.isEmpty()) return t;
+    // At least two decimals, and every stored decimal kept, as the amount routine writes them.
+    const qsizetype separador = std::max(t.lastIndexOf(QLatin1Char(',')), t.lastIndexOf(QLatin1Char('.')));
+    const int decimales = separador < 0 ? 0 : static_cast<int>(t.size() - separador - 1);
+    return db::displayNumber(Numero(v), std::max(2, decimales));
 }
 
 QString Miles(const Valor& v) {
     const QString n = Entero(v);
-    return n.isEmpty() ? n : SepararMiles(n);
+    return n.isEmpty() ? n : db::displayNumber(Numero(v), 0);
 }
 
 int32_t NumeroEntrada(const QString& texto) {

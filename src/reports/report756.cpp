@@ -19,13 +19,10 @@ using report::Section;
 
 namespace {
 
-// Working hours are kept with up to two decimals: "8.5" for eight and a half, "8" for eight.
+// Working hours are kept with up to two decimals: "8,5" for eight and a half, "8" for eight.
 QString Horas(const Valor& v) {
     if (v.isNullOrEmpty() || Texto(v).isEmpty()) return {};
-    QString t = QString::number(Numero(v), 'f', 2);
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    return t;
+    return db::formatValue(Valor(Numero(v)), QStringLiteral("0.##"));
 }
 
 const QString kCodigo = QStringLiteral("000756/1");
@@ -60,16 +57,17 @@ QString MayusDistinto(const Valor& v, const char* desconocido) {
     return t == QLatin1String(desconocido) ? QString() : t;
 }
 
-// Coordinates with "." and exactly four decimals appended; four or more are left as they are.
+// Coordinates with the decimal comma and exactly four decimals appended; four or more are left as
+// they are.
 QString Coordenada(const Valor& v) {
     QString t = Texto(v);
     if (t.isEmpty())
         return t;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const qsizetype punto = t.indexOf(QLatin1Char('.'));
-    if (punto < 0)
-        return t + QStringLiteral(".0000");
-    while (t.size() - punto - 1 < 4)
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const qsizetype coma = t.indexOf(QLatin1Char(','));
+    if (coma < 0)
+        return t + QStringLiteral(",0000");
+    while (t.size() - coma - 1 < 4)
         t += QLatin1Char('0');
     return t;
 }
@@ -526,7 +524,7 @@ void report756::RellenarGenerales(int32_t solicitud, double registro) {
             set("fldJornales", Miles(ind["N_JORNALES_EVENTUALES"]));
             const double total = Numero(ind["N_TECNICO"]) + Numero(ind["N_ADMINISTRATIVO"]) + Numero(ind["N_FIJOS"]) +
                                  Numero(ind["N_OTROS"]);
-            set("fldTotal", SepararMiles(QString::number(total, 'f', 0)));
+            set("fldTotal", db::displayNumber(total, 0));
             set("fldHoras", Horas(ind["N_HORAS_SEMANA"]));
             set("fldDias", Entero(ind["N_DIAS_AGNO"]));
             set("fldFacturacion", ind["NU_VOLUMEN_FACTURACION"].isNullOrEmpty()

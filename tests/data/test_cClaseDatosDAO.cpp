@@ -4,7 +4,9 @@
 #include "platform/db/EngineErrors.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,23 @@ TEST_F(DatosTest, NuevoMakesIdentifiersFromTheClockAndResolvesCollisions) {
     EXPECT_EQ(datos.campo("PERSONAS", "Id").toDouble(), siguiente + 100 + 5);
     EXPECT_EQ(cuenta("NOMBRE = 'Eva'"), 1);
     EXPECT_NE(id, siguiente);
+}
+
+// Identifiers come from local wall-clock time, which repeats an hour when summer time ends
+// (Madrid, 27/10/2024: 02:59:59 is followed by 02:00:00 again). Saves in both passes of that
+// hour keep every row, each with an identifier of its own.
+TEST_F(DatosTest, SavesAcrossTheAutumnClockChangeKeepEveryRow) {
+    QSet<double> ids;
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        reloj = QDateTime(QDate(2024, 10, 27), QTime(2, 0, 0), Qt::UTC);
+        for (int i = 0; i < 3; ++i) {
+            datos.campo("PERSONAS", "NOMBRE", Valor(QStringLiteral("Hora %1-%2").arg(pasada).arg(i)));
+            ASSERT_TRUE(datos.Nuevo("PERSONAS", true));
+            ids.insert(datos.campo("PERSONAS", "Id").toDouble());
+        }
+    }
+    EXPECT_EQ(ids.size(), 6);
+    EXPECT_EQ(cuenta("NOMBRE LIKE 'Hora *'"), 6);
 }
 
 TEST_F(DatosTest, NuevoGivesUpAfterAHundredCollisions) {

@@ -79,16 +79,16 @@ TEST_F(Report756Test, FiveSheetsWithTheFieldsAClerkChecksFirst) {
         {"fldCP", "04001"},
         {"chkArrendamiento", "X"},
         {"chkPropia", ""},
-        {"fldTecnicos", "1,200"},
-        {"fldTotal", "1,212"},
-        {"fldHoras", "8.5"},
+        {"fldTecnicos", "1.200"},
+        {"fldTotal", "1.212"},
+        {"fldHoras", "8,5"},
         {"fldDias", "220"},
         {"fldActActividad1", "SACRIFICIO DE GANADO Y DESPIECE DE CARNES"},
-        {"fldActCantidad1", "1,500.00"},
+        {"fldActCantidad1", "1.500,00"},
         {"fldDepClase1", "CÁMARA FRIGORÍFICA DE REFRIGERACIÓN"},
-        {"fldDepCapacidad1", "300.00"},
-        {"fldUtmX", "123.5000"},
-        {"fldUtmY", "123.0000"},
+        {"fldDepCapacidad1", "300,00"},
+        {"fldUtmX", "123,5000"},
+        {"fldUtmY", "123,0000"},
         {"chkHuso30", "X"},
         {"chkSistema3", "X"},
         {"chkDepuracionSi", "X"},
@@ -225,7 +225,7 @@ TEST_F(Report756Test, ActivitiesBeyondTheirPlacesAreReportedNotOverwritten) {
                               .arg(i));
     const report::Document d = imprimir();
     QStringList esperadas;
-    for (int i = 1; i <= 13; ++i) esperadas << QStringLiteral("%1.00").arg(i);
+    for (int i = 1; i <= 13; ++i) esperadas << QStringLiteral("%1,00").arg(i);
     EXPECT_EQ(columna(d, "fldAct", "Cantidad", 13), esperadas);
     ASSERT_EQ(d.notices.size(), 1);
     EXPECT_TRUE(d.notices[0].startsWith("Hay 15 actividades")) << d.notices[0].toStdString();

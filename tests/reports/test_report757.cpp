@@ -71,12 +71,12 @@ TEST_F(Report757Test, FrontCarriesTheDeclarantTheIndustryAndItsProductionInUpper
         {"fldCPNot", "04002"},
         {"fldActividad", "SACRIFICIO DE GANADO Y DESPIECE DE CARNES"},
         {"fldRotulo", "LA RIBERA"},
-        {"fldEstablecimientos", "1,205"},
+        {"fldEstablecimientos", "1.205"},
         {"fldMatMateria1", "GANADO BOVINO (PESO VIVO)"},
-        {"fldMatCantidad1", "1,250.50"},
+        {"fldMatCantidad1", "1.250,50"},
         {"fldMatUd1", "TM"},
         {"fldProdProducto1", "GANADO PORCINO (PESO VIVO)"},
-        {"fldProdCantidad1", "3.00"},
+        {"fldProdCantidad1", "3,00"},
         {"fldLugarFecha", "En Lucenilla a 5 de marzo de 2024"},
         {"fldFirma", "Fdo.: ANA RUIZ"},
     };
@@ -119,7 +119,7 @@ TEST_F(Report757Test, MoreMaterialsThanPlacesPrintTheFirstInOrderAndSaySoInstead
                                   .arg(i));
         const report::Document d = imprimir();
         QStringList esperadas;
-        for (int i = 1; i <= std::min(c.filas, 11); ++i) esperadas << QStringLiteral("%1.00").arg(i);
+        for (int i = 1; i <= std::min(c.filas, 11); ++i) esperadas << QStringLiteral("%1,00").arg(i);
         EXPECT_EQ(columna(d, "fldMat", "Cantidad", 11), esperadas) << c.filas;
         EXPECT_EQ(d.notices.size(), c.aviso ? 1 : 0) << c.filas;
         if (c.aviso) {

@@ -128,7 +128,8 @@ QString DaoVORND_DECL_PROD_3B::Validar(const entVORND_DECL_PROD_3B& e) {
         vino::Falta(f, QStringLiteral("Debe introducir Lugar."));
     if (e.fld_TX_LUGAR.length() > 50)
         vino::Falta(f, QStringLiteral("El campo Lugar de la Firma no puede tener longitud superior a 50."));
-    if (!e.fld_FH_FIRMA.isValid() || e.fld_FH_FIRMA == vino::FechaCero())
+    // By calendar date: the zero date means "no date" whatever the time zone it was built in.
+    if (!e.fld_FH_FIRMA.isValid() || e.fld_FH_FIRMA.date() == vino::FechaCero().date())
         vino::Falta(f, QStringLiteral("Debe introducir Fecha de firma del justificante."));
     return f;
 }

@@ -8,6 +8,7 @@
 
 #include "data/cClaseDatosDAO.h"
 #include "platform/db/Conversion.h"
+#include "platform/ui/FormattedLineEdit.h"
 
 #include <QAbstractButton>
 #include <QRegularExpressionValidator>
@@ -92,6 +93,28 @@ QString cDialogoDetalle::UnidadVisible(const Valor& unidad) {
 QValidator* cDialogoDetalle::ValidadorCantidad(QObject* padre, int decimales) {
     return new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^\\d{0,9}([.,]\\d{0,%1})?$").arg(decimales)), padre);
+}
+
+void cDialogoDetalle::CampoCantidad(ui::FormattedLineEdit* campo, const QString& titulo) {
+    campo->setDecimal(9, 2);
+    campo->setCaption(titulo);
+}
+
+bool cDialogoDetalle::LeerCantidad(const ui::FormattedLineEdit* campo, QString& conPunto) {
+    conPunto.clear();
+    if (campo->text().trimmed().isEmpty()) return true;
+    const std::optional<double> n = ui::FormattedLineEdit::number(campo->format(), campo->text());
+    if (!n) {
+        MostrarMensaje(campo->unreadableMessage());
+        return false;
+    }
+    conPunto = NumeroConPunto(db::defaultNumberText(*n));
+    return true;
+}
+
+QString cDialogoDetalle::CantidadDeCelda(const QString& celda, FormatoCelda formato) {
+    if (celda.trimmed().isEmpty()) return {};
+    return db::defaultNumberText(ValorCelda(celda, formato).toDouble());
 }
 
 double cDialogoDetalle::Redondear2(double d) { return roundHalfEven(d * 100) / 100; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/register/LlamadorDetalle.h"
+#include "forms/register/cRejillaEditable.h"
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
@@ -12,6 +13,9 @@
 class QAbstractButton;
 class QValidator;
 class cRejillaEditable;
+namespace ui {
+class FormattedLineEdit;
+}
 
 // What the detail dialogs share: a new entry fills the target grid's empty last row and adds a
 // new empty row; an edited entry (editado) overwrites its row; another data row with the same
@@ -57,6 +61,13 @@ protected:
     static QString UnidadVisible(const Valor& unidad);
     // Quantities: digits and up to two decimals after "," or ".".
     static QValidator* ValidadorCantidad(QObject* padre, int decimales = 2);
+    // A quantity box read the Spanish way ("1.250,5"), named `titulo` in its messages.
+    static void CampoCantidad(ui::FormattedLineEdit* campo, const QString& titulo);
+    // The box's number with "." before the decimals, empty when the box is; false, after telling
+    // the user, when what it holds is no number.
+    static bool LeerCantidad(const ui::FormattedLineEdit* campo, QString& conPunto);
+    // A grid cell's amount as a quantity box shows it ("1.250.000,00" gives "1250000").
+    static QString CantidadDeCelda(const QString& celda, FormatoCelda formato = FormatoCelda::Importe);
     static double Redondear2(double d);
 
     LlamadorDetalle& llamador_;

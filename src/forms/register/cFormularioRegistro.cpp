@@ -367,8 +367,7 @@ bool cFormularioRegistro::ComprobarCamposFormateados() {
     if (!ComprobarTextos()) return false;
     for (ui::FormattedLineEdit* campo : findChildren<ui::FormattedLineEdit*>()) {
         if (!campo->isEnabled() || campo->storedValue() || SinTocar(campo)) continue;
-        const QString nombre = campo->caption().isEmpty() ? campo->objectName() : campo->caption();
-        return RechazarCampo(campo, QStringLiteral("El campo \"%1\" no contiene un número válido.").arg(nombre));
+        return RechazarCampo(campo, campo->unreadableMessage());
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -37,11 +38,12 @@ bool leerDecimal(QString t, QChar decimal, double& out) {
     return ok && std::isfinite(out);
 }
 
-// "," groups the thousands of the whole part only: "1234.5" gives "1,234.5".
-QString milesConPunto(const QString& conPunto) {
+// The shown form: "." groups the thousands of the whole part, "," before the decimals, which are
+// kept as many as there are, at least `minimo` ("1234.5" gives "1.234,5").
+QString agrupado(const QString& conPunto, int minimo) {
     const qsizetype punto = conPunto.indexOf(QLatin1Char('.'));
-    if (punto < 0) return SepararMiles(conPunto);
-    return SepararMiles(conPunto.left(punto)) + conPunto.mid(punto);
+    const int decimales = punto < 0 ? 0 : static_cast<int>(conPunto.size() - punto - 1);
+    return db::displayNumber(conPunto.toDouble(), std::max(minimo, decimales));
 }
 
 [[noreturn]] void noEsNumero(const QString& texto) {
@@ -60,8 +62,8 @@ QString TextoCelda(const Valor& valor, FormatoCelda formato) {
     if (!valor.isText()) d = valor.toDouble();
     else if (!parseNumber(valor.textRef(), d)) noEsNumero(valor.textRef());
     switch (formato) {
-    case FormatoCelda::Importe: return FormatearImporte(textoConPunto(d));
-    case FormatoCelda::Miles: return milesConPunto(textoConPunto(d));
+    case FormatoCelda::Importe: return agrupado(textoConPunto(d), 2);
+    case FormatoCelda::Miles: return agrupado(textoConPunto(d), 0);
     default: return db::defaultNumberText(d);
     }
 }
@@ -74,11 +76,10 @@ Valor ValorCelda(const QString& texto, FormatoCelda formato) {
     switch (formato) {
     case FormatoCelda::Importe:
     case FormatoCelda::Miles: {
-        // "," only groups thousands, never stands for decimals: "1,500" is 1500, "1,5" no number.
-        static const QRegularExpression kAgrupado(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})*(\\.\\d*)?$"));
-        if ((t.contains(QLatin1Char(',')) && !kAgrupado.match(t).hasMatch()) ||
-            !leerDecimal(QuitarComas(t), QLatin1Char('.'), d))
-            noEsNumero(texto);
+        // "." only groups thousands, never stands for decimals: "1.500" is 1500, "1.5" no number.
+        static const QRegularExpression kAgrupado(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})*(,\\d*)?$"));
+        if (t.contains(QLatin1Char('.')) && !kAgrupado.match(t).hasMatch()) noEsNumero(texto);
+        if (!leerDecimal(QString(t).remove(QLatin1Char('.')), QLatin1Char(','), d)) noEsNumero(texto);
         return Valor(d);
     }
     case FormatoCelda::CodigoPuntos: {

@@ -12,8 +12,8 @@
 // empty text and reads the empty text back as Null, so a missing value survives a load and save.
 enum class FormatoCelda {
     Texto,        // as it stands
-    Importe,      // "1,234.50": "," groups thousands, "." and at least two decimals
-    Miles,        // "1,234.5": "," groups thousands, "." before the decimals as many as there are
+    Importe,      // "1.234,50": "." groups thousands, "," and at least two decimals
+    Miles,        // "1.234,5": "." groups thousands, "," before the decimals as many as there are
     DecimalComa,  // "1234,5": the regional default, no grouping
     DosDecimales, // "1234,50": the explicit format "0.00"
     CodigoPuntos, // "00.12.34.56": a code in pairs of digits
@@ -22,8 +22,8 @@ enum class FormatoCelda {
 // The text a cell of that format shows for the value.
 QString TextoCelda(const Valor& valor, FormatoCelda formato);
 // The value of a cell's text: Null for an empty text, a Double (a Long for codes) otherwise, the
-// text itself for FormatoCelda::Texto. A "," is a thousands separator in Importe and Miles and
-// the decimal separator in DecimalComa and DosDecimales; a text that is no number in its format
+// text itself for FormatoCelda::Texto. A "." is a thousands separator in Importe and Miles, and
+// "," is the decimal separator in every format; a text that is no number in its format
 // throws ErrorPrograma 13.
 Valor ValorCelda(const QString& texto, FormatoCelda formato);
 

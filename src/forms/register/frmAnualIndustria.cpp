@@ -71,7 +71,6 @@ void frmAnual::PrepararIndustria() {
     // An empty KEV box stays empty, so the check can still ask for it.
     CompletarAlSalir(u->fpText10, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 2); });
     CompletarAlSalir(u->fpText21, [](const QString& t) { return t.isEmpty() ? t : RellenarCeros(t, 5); });
-    CompletarAlSalir(u->fpText9, [](const QString& t) { return SepararMiles(QuitarComas(t)); });
     connect(u->fpRE1, &QLineEdit::editingFinished, this,
             [this] { Proteger(QStringLiteral("fpRE1_LostFocus"), [&] { fpRE1_LostFocus(); }); });
     connect(u->Combo2, &QComboBox::activated, this,
@@ -129,7 +128,7 @@ void frmAnual::CargarIndustria(double n) {
         u->fpText7->setText(texto(columna("E_MAIL")));
         u->fpText8->setText(texto(columna("T_ROTULO")));
         const Valor est = columna("N_ESTABLECIMIENTO");
-        u->fpText9->setText(est.isNullOrEmpty() ? QString() : SepararMiles(QString::number(numero(est), 'f', 0)));
+        u->fpText9->setText(est.isNullOrEmpty() ? QString() : db::displayNumber(numero(est), 0));
         const Valor re = columna("NU_REGISTRO_ENV");
         u->fpRE1->setText(re.isNullOrEmpty() || re.str().trimmed().isEmpty() ? QString() : ceros(re, 4));
         fpRE1_LostFocus();

@@ -4,6 +4,7 @@
 
 #include "common/Funciones.h"
 #include "data/cClaseDatosDAO.h"
+#include "platform/db/Conversion.h"
 #include "platform/ui/FormattedLineEdit.h"
 
 #include <QCheckBox>
@@ -226,7 +227,7 @@ void frmComunicaciones::CargarIndustria() {
     Campo("TX_MAIL")->setText(texto(c("TX_MAIL")));
     Campo("TX_ROTULO")->setText(texto(c("TX_ROTULO")));
     const QString est = texto(c("NU_ESTABLECIMIENTO"));
-    NU_ESTABLECIMIENTO->setText(est.isEmpty() ? est : SepararMiles(QuitarComas(est)));
+    NU_ESTABLECIMIENTO->setText(est.isEmpty() ? est : db::displayNumber(QuitarComas(est).toDouble(), 0));
 }
 
 void frmComunicaciones::LimpiarIndustria() {
@@ -273,7 +274,7 @@ bool frmComunicaciones::ValidarIndustria() {
 }
 
 bool frmComunicaciones::ValidarEstablecimientos() {
-    if (QuitarComas(NU_ESTABLECIMIENTO->text()).toLongLong() >= 10000)
+    if (ui::FormattedLineEdit::number(NU_ESTABLECIMIENTO->format(), NU_ESTABLECIMIENTO->text()).value_or(0) >= 10000)
         return RechazarCampo(NU_ESTABLECIMIENTO, QStringLiteral("El campo número de establecimientos debe ser menor que 10000"));
     return true;
 }
@@ -295,5 +296,5 @@ void frmComunicaciones::GuardarIndustria() {
     w("TX_FAX", Valor(Campo("TX_FAX")->text()));
     w("TX_MAIL", Valor(Campo("TX_MAIL")->text()));
     w("TX_ROTULO", Valor(Campo("TX_ROTULO")->text()));
-    w("NU_ESTABLECIMIENTO", Valor(QuitarComas(NU_ESTABLECIMIENTO->text())));
+    w("NU_ESTABLECIMIENTO", Valor(NU_ESTABLECIMIENTO->ungroupedText()));
 }

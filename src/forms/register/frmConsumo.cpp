@@ -11,7 +11,7 @@
 frmConsumo::frmConsumo(LlamadorDetalle& llamador, QWidget* parent)
     : cDialogoDetalle(llamador, parent), ui_(std::make_unique<Ui::frmConsumo>()) {
     ui_->setupUi(this);
-    ui_->fpText1->setValidator(ValidadorCantidad(this));
+    CampoCantidad(ui_->fpText1, QStringLiteral("Cantidad"));
     Proteger(QStringLiteral("Form_Load"), [this] {
         db::Recordset rs = gDataComun->ObtenerMaterias();
         for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) ui_->Combo1->addItem(rs[0].str());
@@ -53,7 +53,7 @@ bool frmConsumo::Editar(int fila) {
     const QStringList f = r->Fila(fila);
     if (ui_->Combo1->findText(f[0]) < 0) ui_->Combo1->addItem(f[0]); // gone from the master list since
     ui_->Combo1->setCurrentIndex(ui_->Combo1->findText(f[0]));
-    ui_->fpText1->setText(QuitarComas(f.value(1)));
+    ui_->fpText1->setText(CantidadDeCelda(f.value(1)));
     ui_->fpText2->setText(f.value(2));
     return editado(fila);
 }
@@ -63,7 +63,8 @@ void frmConsumo::Aceptar() {
     if (item.isEmpty())
         return MostrarMensaje(Materias() ? QStringLiteral("Debe seleccionar alguna materia prima")
                                          : QStringLiteral("Debe seleccionar algun producto obtenido"));
-    const QString cantidad = NumeroConPunto(ui_->fpText1->text());
+    QString cantidad;
+    if (!LeerCantidad(ui_->fpText1, cantidad)) return;
     if (cantidad.isEmpty()) return MostrarMensaje(QStringLiteral("Debe introducir alguna cantidad"));
     if (Duplicado({0}, {item},
                   Materias() ? QStringLiteral("Existe ya una entrada para ese tipo de materia prima")

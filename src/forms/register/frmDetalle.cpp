@@ -40,8 +40,8 @@ const Modo& modo(int tipo) { return kModos[tipo >= 1 && tipo <= 5 ? tipo : 0]; }
 frmDetalle::frmDetalle(LlamadorDetalle& llamador, QWidget* parent)
     : cDialogoDetalle(llamador, parent), ui_(std::make_unique<Ui::frmDetalle>()) {
     ui_->setupUi(this);
-    ui_->fpText1->setValidator(ValidadorCantidad(this));
-    ui_->txtProduccion->setValidator(ValidadorCantidad(this));
+    CampoCantidad(ui_->fpText1, QStringLiteral("Cantidad"));
+    CampoCantidad(ui_->txtProduccion, QStringLiteral("Producción"));
     connect(ui_->Combo1, &QComboBox::currentTextChanged, this,
             [this] { Proteger(QStringLiteral("Combo1_Click"), [this] { Combo1_Click(); }); });
     connect(ui_->btnBuscarMateria, &QPushButton::clicked, this,
@@ -159,7 +159,7 @@ bool frmDetalle::Editar(int fila) {
     if (ui_->Combo1->findText(f[0]) < 0) ui_->Combo1->addItem(f[0]); // gone from the master list since
     ui_->Combo1->setCurrentIndex(ui_->Combo1->findText(f[0]));
     switch (ModoPorTitulo()) {
-    case 4: ui_->fpText1->setText(QuitarComas(f.value(1))); break;
+    case 4: ui_->fpText1->setText(CantidadDeCelda(f.value(1))); break;
     case 5:
         ui_->Combo2->setCurrentIndex(ui_->Combo2->findText(f.value(1)));
         ui_->fpText3->setText(f.value(2));
@@ -168,7 +168,7 @@ bool frmDetalle::Editar(int fila) {
         ui_->fpText2->setText(f.value(5));
         ui_->txtProduccion->setText(f.value(6));
         break;
-    default: ui_->fpText1->setText(QuitarComas(f.value(2))); break;
+    default: ui_->fpText1->setText(CantidadDeCelda(f.value(2))); break;
     }
     return editado(fila);
 }
@@ -183,14 +183,17 @@ void frmDetalle::Aceptar() {
                                            : QStringLiteral("Debe seleccionar algún producto obtenido"));
         return;
     }
-    const QString cantidad = NumeroConPunto(ui_->fpText1->text());
+    QString cantidad;
+    if (!LeerCantidad(ui_->fpText1, cantidad)) return;
     double capacidad = 0;
     if (tipoGrid == 5) {
         if (ui_->fpText3->text().trimmed().isEmpty()) return MostrarMensaje(QStringLiteral("Debe introducir la marca"));
         if (ui_->fpText4->text().trimmed().isEmpty()) return MostrarMensaje(QStringLiteral("Debe introducir el envase"));
         capacidad = Redondear2(cantidad.isEmpty() ? 0 : cantidad.toDouble());
         if (capacidad >= 1000) return MostrarMensaje(QStringLiteral("La capacidad debe ser menor de 1000"));
-        if (NumeroConPunto(ui_->txtProduccion->text()).isEmpty())
+        QString hectolitros;
+        if (!LeerCantidad(ui_->txtProduccion, hectolitros)) return;
+        if (hectolitros.isEmpty())
             return MostrarMensaje(QStringLiteral("Debe introducir la producción en hectolitros"));
     } else if (cantidad.isEmpty()) {
         return MostrarMensaje(QStringLiteral("Debe introducir alguna cantidad"));
@@ -204,7 +207,9 @@ void frmDetalle::Aceptar() {
     case 5: {
         const QStringList claves = {item, ui_->Combo2->currentText(), ui_->fpText3->text(), ui_->fpText4->text()};
         if (Duplicado({0, 1, 2, 3}, claves, mensaje)) return;
-        const Valor produccion(NumeroConPunto(ui_->txtProduccion->text()).toDouble());
+        QString hectolitros;
+        LeerCantidad(ui_->txtProduccion, hectolitros);
+        const Valor produccion(hectolitros.toDouble());
         Escribir(claves + QStringList{ui_->fpText1->text().trimmed().isEmpty()
                                           ? QString()
                                           : TextoCelda(Valor(capacidad), FormatoCelda::DecimalComa),

@@ -177,7 +177,6 @@ frmInscripcion::frmInscripcion(QWidget* parent) : cFormularioRegistro(parent), u
     CompletarAlSalir(ui_->fpRE1, [this](const QString& t) {
         return CodigoSector() == 10 && !t.isEmpty() ? RellenarCeros(t, 4) : t;
     });
-    CompletarAlSalir(ui_->fpText9, [](const QString& t) { return SepararMiles(QuitarComas(t)); });
     for (QLineEdit* parte : std::initializer_list<QLineEdit*>{ui_->fpNumComunicacionProv, ui_->fpNumComunicacionSerie,
                                                               ui_->fpNumComunicacionAnyo})
         connect(parte, &QLineEdit::editingFinished, this, [this] { MostrarFechaComunicacion(); });
@@ -415,7 +414,7 @@ void frmInscripcion::ActualizaCampos(double n, bool copia) {
         cListasRegistro::Seleccionar(ui_->Combo8, notifMun.isNullOrEmpty() ? QString()
                                                           : cListasRegistro::NombreMunicipio(pn, static_cast<int>(numero(notifMun))));
         ui_->fpText8->setText(texto(c("T_ROTULO")));
-        ui_->fpText9->setText(SepararMiles(num(numero(c("N_ESTABLECIMIENTO")))));
+        ui_->fpText9->setText(db::displayNumber(numero(c("N_ESTABLECIMIENTO")), 0));
         const int tipo = static_cast<int>(numero(c("C_TIPO_INDUSTRIA")));
         ui_->Combo1->setCurrentIndex(tipo == 2 ? 1 : (tipo == 1 ? 0 : -1));
         Combo1_Click();
@@ -712,7 +711,7 @@ void frmInscripcion::CargarDatosComunicacion(double comunicacion) {
     if (a.RecordCount() > 0) cListasRegistro::Seleccionar(ui_->Combo4, texto(a["D_ACTIVIDAD"]));
     MostrarDivision();
     ui_->fpText8->setText(texto(c("TX_ROTULO")));
-    ui_->fpText9->setText(SepararMiles(num(numero(c("NU_ESTABLECIMIENTO")))));
+    ui_->fpText9->setText(db::displayNumber(numero(c("NU_ESTABLECIMIENTO")), 0));
     const int tipo = static_cast<int>(numero(c("CD_TIPO_INDUSTRIA")));
     if (tipo == 1 || tipo == 2) ui_->Combo1->setCurrentIndex(tipo - 1);
     Combo1_Click();

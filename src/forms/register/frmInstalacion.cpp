@@ -82,8 +82,8 @@ bool frmInstalacion::Editar(int fila) {
     (f.value(1) == QLatin1String("I") ? ui_->SSOption4 : ui_->SSOption3)->setChecked(true);
     if (ui_->fptext2->findText(f.value(2)) < 0 && !f.value(2).isEmpty()) ui_->fptext2->addItem(f.value(2));
     ui_->fptext2->setCurrentIndex(ui_->fptext2->findText(f.value(2)));
-    ui_->fpText3->setText(QuitarComas(f.value(3)));
-    ui_->fpText4->setText(QuitarComas(f.value(4)));
+    ui_->fpText3->setText(CantidadDeCelda(f.value(3), FormatoCelda::Miles));
+    ui_->fpText4->setText(CantidadDeCelda(f.value(4), FormatoCelda::Miles));
     ui_->fpText5->setText(f.value(5));
     (f.value(6) == QLatin1String("N") ? ui_->SSOption1 : ui_->SSOption2)->setChecked(true);
     return editado(fila);

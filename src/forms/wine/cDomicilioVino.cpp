@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -52,6 +53,27 @@ int32_t Numero(const QLineEdit* campo) {
 }
 
 QString Ceros(const QString& t, int longitud) { return t.trimmed().isEmpty() ? QString() : RellenarCeros(t.trimmed(), longitud); }
+
+namespace {
+// Hands Enter to the combo's line edit (returnPressed) and keeps it there: unaccepted, the key
+// would go on to the dialog and press its default button.
+class FiltroEnter : public QObject {
+public:
+    explicit FiltroEnter(QComboBox* combo) : QObject(combo), combo_(combo) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != combo_ || e->type() != QEvent::KeyPress || !combo_->lineEdit()) return false;
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+        static_cast<QObject*>(combo_->lineEdit())->event(e);
+        return true;
+    }
+
+private:
+    QComboBox* combo_;
+};
+} // namespace
+
+void EnterSoloEnCombo(QComboBox* combo) { combo->installEventFilter(new FiltroEnter(combo)); }
 
 void SeleccionarDato(QComboBox* combo, const QVariant& dato) {
     const int i = combo->findData(dato);

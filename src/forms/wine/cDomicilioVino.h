@@ -93,4 +93,7 @@ int32_t Numero(const QLineEdit* campo);
 QString Ceros(const QString& texto, int longitud);
 // Selects the combo's item whose data is `dato`; the empty item, or none, when absent.
 void SeleccionarDato(QComboBox* combo, const QVariant& dato);
+// Enter in the editable combo confirms its text and stops there: it never reaches the dialog,
+// whose default button it would otherwise press.
+void EnterSoloEnCombo(QComboBox* combo);
 } // namespace vinoCampos

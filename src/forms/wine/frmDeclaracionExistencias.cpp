@@ -169,6 +169,7 @@ QWidget* frmDeclaracionExistencias::CrearCabecera() {
     connect(cboNU_CAMP, &QComboBox::activated, this,
             [this] { Proteger(QStringLiteral("cboNU_CAMP_Click"), [&] { cargaProductosAsocCampana(); }); });
     // Enter on a typed year the list does not hold gives no activated signal of its own.
+    vinoCampos::EnterSoloEnCombo(cboNU_CAMP);
     connect(cboNU_CAMP->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (cboNU_CAMP->findText(cboNU_CAMP->currentText()) < 0)
             Proteger(QStringLiteral("cboNU_CAMP_Click"), [&] { cargaProductosAsocCampana(); });

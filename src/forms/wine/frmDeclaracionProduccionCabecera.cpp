@@ -151,8 +151,15 @@ void frmDeclaracionProduccion::CrearSeleccion() {
     rejillaCabecera_->addWidget(cboBodega, 2, 2);
     rejillaCabecera_->addWidget(cboPropietario, 3, 2);
 
+    // A year of the list is taken by activated; a typed year the list does not hold by Enter, once.
     connect(cboNU_CAMP, &QComboBox::activated, this, [this] {
+        if (cboNU_CAMP->findText(cboNU_CAMP->currentText()) < 0) return;
         Proteger(QStringLiteral("cargaProductosAsocCampana"), [this] { cargaProductosAsocCampana(); });
+    });
+    vinoCampos::EnterSoloEnCombo(cboNU_CAMP);
+    connect(cboNU_CAMP->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (cboNU_CAMP->findText(cboNU_CAMP->currentText()) < 0)
+            Proteger(QStringLiteral("cargaProductosAsocCampana"), [this] { cargaProductosAsocCampana(); });
     });
     connect(cboBodega, &QComboBox::activated, this,
             [this] { Proteger(QStringLiteral("cboBodega_Click"), [this] { cboBodega_Click(true); }); });

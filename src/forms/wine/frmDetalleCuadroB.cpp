@@ -371,8 +371,11 @@ void frmDetalleCuadroB::volcarInformacionDeclarante() {
         TX_CIFNIF->setText(nif);
         TX_PROVEEDOR->setText(kDeclarante);
         const std::optional<entVORND_DECL_EXIST_PROPIETARIOS> p = DaoVORND_DECL_EXIST_PROPIETARIOS().Leer(nif);
-        vinoCampos::SeleccionarDato(cboProvincia, p ? p->fld_CD_PROVINCIA : 0);
+        const int32_t provincia = p ? p->fld_CD_PROVINCIA : 0;
+        vinoCampos::SeleccionarDato(cboProvincia, provincia);
         BloquearDeclarante(true);
+        // Without a stored province the user must still be able to choose one.
+        if (provincia <= 0) cboProvincia->setEnabled(true);
     } catch (const ErrorPrograma& e) {
         throw ErrorPrograma(e.numero, QStringLiteral("volcarInformacionDeclarante"),
                             QStringLiteral("Error al validar registros. Procedimento: volcarInformacionDeclarante\n") +

@@ -156,7 +156,7 @@ void frmDetalleProducto::Aceptar() {
     for (ui::FormattedLineEdit* c : {txtTinto, txtRosado, txtBlanco}) {
         const std::optional<double> n = ui::FormattedLineEdit::number(c->format(), c->text());
         if (!c->text().trimmed().isEmpty() && !n) {
-            MostrarMensaje(QStringLiteral("El campo \"%1\" no contiene un número válido.").arg(c->caption()));
+            MostrarMensaje(c->unreadableMessage());
             c->setFocus(Qt::OtherFocusReason);
             return;
         }

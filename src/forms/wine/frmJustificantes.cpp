@@ -96,8 +96,9 @@ frmJustificantes::frmJustificantes(QWidget* parent) : cFormularioVino(QStringLit
     NU_RENDIMIENTO = control<ui::FormattedLineEdit>(frame1_, "NU_RENDIMIENTO");
     NU_RENDIMIENTO->setDecimal(7, 2);
     NU_RENDIMIENTO->setCaption(QStringLiteral("Rendimiento"));
-    NU_DOCUMENTO = control<QLineEdit>(frame1_, "NU_DOCUMENTO");
-    vinoCampos::SoloDigitos(NU_DOCUMENTO, 9);
+    NU_DOCUMENTO = control<ui::FormattedLineEdit>(frame1_, "NU_DOCUMENTO");
+    NU_DOCUMENTO->setDigits(9);
+    NU_DOCUMENTO->setCaption(QStringLiteral("Nº del Documento"));
 
     // A label and its field on row `r`, from column `c`, `ancho` columns wide.
     const auto campo = [&](const char* texto, QWidget* w, int r, int c, int ancho) {
@@ -187,8 +188,16 @@ frmJustificantes::frmJustificantes(QWidget* parent) : cFormularioVino(QStringLit
             if (elegir_ && a->isEnabled()) a->setEnabled(false);
         });
 
-    connect(cboNU_CAMP, &QComboBox::activated, this,
-            [this] { Proteger(QStringLiteral("cboNU_CAMP_Click"), [&] { cboNU_CAMP_Click(); }); });
+    // A year of the list is taken by activated; a typed year the list does not hold by Enter, once.
+    connect(cboNU_CAMP, &QComboBox::activated, this, [this] {
+        if (cboNU_CAMP->findText(cboNU_CAMP->currentText()) < 0) return;
+        Proteger(QStringLiteral("cboNU_CAMP_Click"), [&] { cboNU_CAMP_Click(); });
+    });
+    vinoCampos::EnterSoloEnCombo(cboNU_CAMP);
+    connect(cboNU_CAMP->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (cboNU_CAMP->findText(cboNU_CAMP->currentText()) < 0)
+            Proteger(QStringLiteral("cboNU_CAMP_Click"), [&] { cboNU_CAMP_Click(); });
+    });
     connect(cboProveedor, &QComboBox::activated, this,
             [this] { Proteger(QStringLiteral("cboProveedor_Click"), [&] { cboProveedor_Click(); }); });
     connect(btnBuscarProveedor, &QPushButton::clicked, this,
@@ -373,8 +382,9 @@ void frmJustificantes::ActualizaCampos(const Valor& clave) {
 
 void frmJustificantes::LimpiarDetalle() {
     // The key is taken when the receipt is saved, so two copies of the program never share one.
-    for (QLineEdit* l : {ID_SECREFERENCIA, ID_SECPRODUCCION, NU_REFERENCIA, TX_LUGAR, TX_CIFNIF_COMPRADOR, TX_COMPRADOR,
-                         NU_DOCUMENTO, TX_CIFNIF_PROVEEDOR})
+    for (QLineEdit* l : std::initializer_list<QLineEdit*>{ID_SECREFERENCIA, ID_SECPRODUCCION, NU_REFERENCIA, TX_LUGAR,
+                                                       TX_CIFNIF_COMPRADOR, TX_COMPRADOR, NU_DOCUMENTO,
+                                                       TX_CIFNIF_PROVEEDOR})
         l->clear();
     cargarEjercicios();
     cboNU_CAMP->setEnabled(true);
@@ -467,7 +477,7 @@ bool frmJustificantes::GuardarDatos() {
     }
 
     entVORND_DECL_PROD_3B e;
-    e.fld_FH_FIRMA = QDateTime(FH_FIRMA->date(), QTime(0, 0));
+    e.fld_FH_FIRMA = QDateTime(FH_FIRMA->date(), QTime(0, 0), Qt::UTC);
     e.fld_ID_SECREFERENCIA = Nuevo() ? 0 : vinoCampos::Numero(ID_SECREFERENCIA);
     e.fld_NU_REFERENCIA = nReferencia;
     e.fld_TX_LUGAR = TX_LUGAR->text();
@@ -494,7 +504,7 @@ bool frmJustificantes::GuardarDatos() {
 QString frmJustificantes::CantidadGuardable() const {
     if (SinTocar(NU_CANTIDAD)) return NU_CANTIDAD->text();
     // A typed number keeps its text, but never a separator with nothing after it.
-    QString t = NU_CANTIDAD->text().trimmed();
+    QString t = NU_CANTIDAD->ungroupedText();
     while (t.endsWith(QLatin1Char(',')) || t.endsWith(QLatin1Char('.'))) t.chop(1);
     return t;
 }

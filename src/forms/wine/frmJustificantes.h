@@ -68,7 +68,7 @@ public:
     QComboBox* CD_PROVINCIA;
     QComboBox* cboTipoVinedo;
     ui::FormattedLineEdit* NU_RENDIMIENTO;
-    QLineEdit* NU_DOCUMENTO;
+    ui::FormattedLineEdit* NU_DOCUMENTO;
     QLineEdit* TX_CIFNIF_COMPRADOR;
     QLineEdit* TX_COMPRADOR;
     QLineEdit* ID_SECPRODUCCION;

@@ -257,4 +257,10 @@ QString formatValue(const Valor& v, const QString& format) {
     return formatNumber(d, f);
 }
 
+QString displayNumber(double value, int decimals) {
+    QString pattern = QStringLiteral("#,##0");
+    if (decimals > 0) pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    return formatValue(Valor(value), pattern);
+}
+
 } // namespace db

@@ -20,6 +20,10 @@ QString defaultDateText(const QDateTime& dt);
 // "Percent", "Short Date", "Long Time", "Short Time". Null and Empty give "".
 QString formatValue(const Valor& v, const QString& format);
 
+// How screens and printed forms show a number: "." grouping thousands, "," before exactly
+// `decimals` decimals ("1.292,70"). Not for submission files, which keep their own forms.
+QString displayNumber(double value, int decimals);
+
 // The one quoting helper for SQL text literals: 'O''Brien'.
 QString quoteText(const QString& text);
 

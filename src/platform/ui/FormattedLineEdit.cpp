@@ -1,5 +1,8 @@
 #include "platform/ui/FormattedLineEdit.h"
 
+#include "platform/ui/UserInteraction.h"
+
+#include <QFocusEvent>
 #include <QValidator>
 
 #include <algorithm>
@@ -10,38 +13,81 @@ namespace {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Rewrites the text being edited to what the field keeps; QLineEdit takes the rewritten text
-// when the state is not Invalid, and undoes the edit when it is.
+const QChar kGroup = QLatin1Char('.');
+const QChar kComma = QLatin1Char(',');
+
+// The parts of a numeric text: sign, whole part (digits and grouping points as typed), whether a
+// decimal comma was typed, and the decimals.
+struct Parts {
+    bool minus = false;
+    QString whole;
+    bool comma = false;
+    QString fraction;
+};
+
+// Splits `text` into its parts, or nullopt when it holds a character of no use to the kind.
+std::optional<Parts> split(const FormattedLineEdit::Format& f, const QString& text) {
+    using Kind = FormattedLineEdit::Kind;
+    Parts p;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            (p.comma ? p.fraction : p.whole) += c;
+        } else if (c == QLatin1Char('-') && i == 0 && f.kind == Kind::Decimal && f.negative) {
+            p.minus = true;
+        } else if (c == kGroup && !p.comma && f.kind != Kind::Digits) {
+            p.whole += c;
+        } else if (c == kComma && f.kind == Kind::Decimal && f.decimals > 0 && !p.comma) {
+            p.comma = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return p;
+}
+
+int digitCount(const QString& s) { return static_cast<int>(std::count_if(s.begin(), s.end(), isDigit)); }
+
+// A whole part is readable with no grouping, or with every point followed by three digits and
+// one to three digits before the first.
+bool wellGrouped(const QString& whole) {
+    if (!whole.contains(kGroup)) return true;
+    const QStringList groups = whole.split(kGroup);
+    if (groups.first().isEmpty() || groups.first().size() > 3) return false;
+    return std::all_of(groups.begin() + 1, groups.end(), [](const QString& g) { return g.size() == 3; });
+}
+
+// Rewrites an edit to nothing and remembers what was turned down; the field tells the user.
 class FormatValidator : public QValidator {
 public:
-    FormatValidator(const FormattedLineEdit::Format& format, QObject* parent) : QValidator(parent), format_(format) {}
+    FormatValidator(const FormattedLineEdit::Format& format, QString& refused, QObject* parent)
+        : QValidator(parent), format_(format), refused_(refused) {}
 
-    State validate(QString& input, int& pos) const override {
-        const std::optional<QString> kept = FormattedLineEdit::filter(format_, input);
-        if (!kept) return Invalid;
-        if (*kept != input) {
-            // The cursor stays after the characters of the prefix that were kept.
-            const std::optional<QString> before = FormattedLineEdit::filter(format_, input.left(pos));
-            pos = before ? static_cast<int>(std::min(before->size(), kept->size())) : static_cast<int>(kept->size());
-            input = *kept;
+    State validate(QString& input, int&) const override {
+        if (!FormattedLineEdit::acceptsWhileTyping(format_, input)) {
+            refused_ = input;
+            return Invalid;
         }
-        return Acceptable;
+        return FormattedLineEdit::number(format_, input) || input.isEmpty() ? Acceptable : Intermediate;
     }
 
 private:
     FormattedLineEdit::Format format_;
+    QString& refused_;
 };
 
 } // namespace
 
-FormattedLineEdit::FormattedLineEdit(QWidget* parent) : QLineEdit(parent) {}
+FormattedLineEdit::FormattedLineEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::inputRejected, this, [this] { refuse(refused_); });
+}
 
 void FormattedLineEdit::applyFormat(const Format& format) {
     format_ = format;
     delete validator();
-    // The filter caps the digits; a length cap would cut a pasted text before the filter sees it.
+    // The format caps the digits; a length cap would cut a pasted text before the format sees it.
     setMaxLength(32767);
-    setValidator(new FormatValidator(format_, this));
+    setValidator(new FormatValidator(format_, refused_, this));
     setText(text());
 }
 
@@ -53,57 +99,88 @@ void FormattedLineEdit::setDecimal(int integerDigits, int decimals, bool negativ
     applyFormat({Kind::Decimal, integerDigits, decimals, negative});
 }
 
-std::optional<QString> FormattedLineEdit::filter(const Format& f, const QString& text) {
-    QString kept;
-    kept.reserve(text.size());
-    int whole = 0;
-    int fraction = 0;
-    bool separator = false;
-    for (const QChar c : text) {
-        switch (f.kind) {
-        case Kind::Text:
-            kept += c;
-            continue;
-        case Kind::Digits:
-        case Kind::GroupedDigits:
-            if (isDigit(c)) {
-                kept += c;
-                ++whole;
-            } else if (f.kind == Kind::GroupedDigits && c == QLatin1Char(',')) {
-                kept += c;
-            }
-            continue;
-        case Kind::Decimal:
-            if (isDigit(c)) {
-                kept += c;
-                ++(separator ? fraction : whole);
-            } else if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-                if (separator || f.decimals == 0) return std::nullopt;
-                separator = true;
-                kept += QLatin1Char(',');
-            } else if (c == QLatin1Char('-') && f.negative && kept.isEmpty()) {
-                kept += c;
-            }
-            continue;
-        }
-    }
-    if (f.kind != Kind::Text && (whole > f.digits || fraction > f.decimals)) return std::nullopt;
-    return kept;
+bool FormattedLineEdit::acceptsWhileTyping(const Format& f, const QString& text) {
+    if (f.kind == Kind::Text) return true;
+    const std::optional<Parts> p = split(f, text);
+    if (!p) return false;
+    return digitCount(p->whole) <= f.digits && p->fraction.size() <= f.decimals;
 }
 
 std::optional<double> FormattedLineEdit::number(const Format& f, const QString& text) {
-    const std::optional<QString> kept = filter(f, text);
-    if (f.kind == Kind::Text || !kept || *kept != text) return std::nullopt;
-    QString t = text;
-    if (f.kind == Kind::GroupedDigits) t.remove(QLatin1Char(','));
-    if (f.kind == Kind::Decimal) t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (f.kind == Kind::Text) return std::nullopt;
+    const QString t = text.trimmed();
+    const std::optional<Parts> p = split(f, t);
+    if (!p || !acceptsWhileTyping(f, t) || !wellGrouped(p->whole)) return std::nullopt;
     // A lone sign or separator stands for no number.
-    if (!std::any_of(t.begin(), t.end(), isDigit)) return std::nullopt;
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (p->whole.isEmpty() && p->fraction.isEmpty()) return std::nullopt;
+    QString plain = p->whole;
+    plain.remove(kGroup);
+    if (plain.isEmpty()) plain = QStringLiteral("0");
+    if (!p->fraction.isEmpty()) plain += QLatin1Char('.') + p->fraction;
     bool ok = false;
-    const double n = t.toDouble(&ok);
+    const double n = plain.toDouble(&ok);
     if (!ok) return std::nullopt;
-    return n;
+    return p->minus ? -n : n;
+}
+
+std::optional<QString> FormattedLineEdit::grouped(const Format& f, const QString& text) {
+    if (!number(f, text)) return std::nullopt;
+    const Parts p = *split(f, text.trimmed());
+    QString digits = p.whole;
+    digits.remove(kGroup);
+    if (f.kind == Kind::Digits) return digits;
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += kGroup;
+        out += digits[i];
+    }
+    if (out.isEmpty()) out = QStringLiteral("0");
+    if (p.minus) out.prepend(QLatin1Char('-'));
+    if (!p.fraction.isEmpty()) out += kComma + p.fraction;
+    return out;
+}
+
+QString FormattedLineEdit::expectedForm(const Format& f) {
+    switch (f.kind) {
+    case Kind::Text: return {};
+    case Kind::Digits: return QStringLiteral("solo cifras, como 12345 (hasta %1)").arg(f.digits);
+    case Kind::GroupedDigits:
+        return QStringLiteral("un número entero, como 1.234 (hasta %1 cifras)").arg(f.digits);
+    case Kind::Decimal:
+        if (f.decimals == 0) return QStringLiteral("un número entero, como 1.234 (hasta %1 cifras)").arg(f.digits);
+        return QStringLiteral("un número como 1.234,%1, con el punto para los miles y la coma para los decimales "
+                              "(hasta %2 cifras enteras y %3 %4)")
+            .arg(QStringLiteral("5678").left(f.decimals))
+            .arg(f.digits)
+            .arg(f.decimals)
+            .arg(f.decimals == 1 ? QStringLiteral("decimal") : QStringLiteral("decimales"));
+    }
+    return {};
+}
+
+QString FormattedLineEdit::name() const { return caption_.isEmpty() ? objectName() : caption_; }
+
+void FormattedLineEdit::refuse(const QString& text) {
+    if (!hasInteraction()) return;
+    interaction().showProgramMessage(
+        QStringLiteral("El campo \"%1\" no admite \"%2\". Escriba %3.").arg(name(), text, expectedForm(format_)));
+}
+
+void FormattedLineEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Another window taking the activation (a message, a menu) is not the user leaving the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    if (format_.kind == Kind::Text || isReadOnly() || text().trimmed().isEmpty()) return;
+    if (const std::optional<QString> g = grouped(format_, text())) {
+        if (*g != text()) setText(*g);
+    } else if (hasInteraction()) {
+        interaction().showProgramMessage(unreadableMessage());
+    }
+}
+
+QString FormattedLineEdit::unreadableMessage() const {
+    return QStringLiteral("El campo \"%1\" no contiene un número válido: \"%2\". Escriba %3.")
+        .arg(name(), text(), expectedForm(format_));
 }
 
 std::optional<Valor> FormattedLineEdit::storedValue() const {
@@ -113,6 +190,14 @@ std::optional<Valor> FormattedLineEdit::storedValue() const {
     const std::optional<double> n = number(format_, t);
     if (!n) return std::nullopt;
     return Valor(*n);
+}
+
+QString FormattedLineEdit::ungroupedText() const {
+    const QString t = text().trimmed();
+    if (format_.kind == Kind::Text || !number(format_, t)) return t;
+    QString out = t;
+    out.remove(kGroup);
+    return out;
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "data/wine/AccesoTablaVino.h"
 #include "data/wine/DaoVORND_DECL_EXIST_BODEGAS.h"
 #include "data/wine/DaoVORND_DECL_EXIST_PROPIETARIOS.h"
+#include "platform/db/Conversion.h"
 #include "platform/db/ErrorPrograma.h"
 #include "platform/ui/UserInteraction.h"
 #include "reports/FormularioImpreso.h"
@@ -16,12 +17,7 @@ using report::Section;
 
 namespace {
 
-// The forms group thousands with "," and put "." before the decimals, whatever the regional
-// settings.
-QString conDecimales(double v, int decimales) {
-    static const QLocale formato(QLocale::English, QLocale::UnitedStates);
-    return formato.toString(v, 'f', decimales);
-}
+QString conDecimales(double v, int decimales) { return db::displayNumber(v, decimales); }
 
 // The six legal natures of the owners' catalogue, each with its box.
 const struct {
@@ -52,9 +48,10 @@ QString TextoCampana(int32_t campana, bool dosAgnos) {
                     : QString::number(campana);
 }
 
-QString Postal(int32_t codigo, bool ceros) {
+QString Postal(int32_t codigo, bool) {
+    // Every printed form writes the code with its five digits, as the register forms do.
     if (codigo == 0) return {};
-    return ceros ? QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0')) : QString::number(codigo);
+    return QStringLiteral("%1").arg(codigo, 5, 10, QLatin1Char('0'));
 }
 
 namespace {

@@ -24,15 +24,15 @@ constexpr double kAnchoApaisado = 277;
 
 // --- Values ---------------------------------------------------------------------------------
 
-// Hectolitres and surfaces: "#,###,##0.00" ("1,234.50").
+// Hectolitres and surfaces: "#,###,##0.00" ("1.234,50").
 QString Hectolitros(double v);
-// Yields and stock amounts: "#,###,##0.0" ("1,234.5").
+// Yields and stock amounts: "#,###,##0.0" ("1.234,5").
 QString UnDecimal(double v);
 // A stored amount as a number, whether kept as a number or as text ("12,5"); 0 when empty.
 double Cantidad(const Valor& v);
 // "2006/2007" for the production forms, "2006" for the stock form; "" for 0.
 QString TextoCampana(int32_t campana, bool dosAgnos);
-// A postal code: empty when 0; with `ceros` written "00000".
+// A postal code: empty when 0, else written "00000" on every form (the flag is kept for callers).
 QString Postal(int32_t codigo, bool ceros);
 
 // --- Laying out -----------------------------------------------------------------------------

@@ -71,7 +71,7 @@ subreportResumen3AProd::subreportResumen3AProd() {
         ctx.item(QStringLiteral("fldNU_HLTOTAL")).setText(Hectolitros(f.hl));
         ctx.item(QStringLiteral("fldNU_TOTALSUPERFICIE")).setText(Hectolitros(f.superficie));
         ctx.item(QStringLiteral("fldRENDIMIENTO"))
-            .setText(f.superficie > 0 ? UnDecimal(f.hl / f.superficie) : QStringLiteral("0.00"));
+            .setText(f.superficie > 0 ? UnDecimal(f.hl / f.superficie) : QStringLiteral("0,00"));
     });
 }
 

@@ -3,6 +3,7 @@
 // The annual declaration form on a fresh copy of the installation database, with master lists of
 // its own and the helpers that fill a declaration the checks accept.
 
+#include "../../support/Teclado.h"
 #include "../lookup/BaseLookup.h"
 
 #include "forms/register/frmAnual.h"
@@ -95,10 +96,13 @@ protected:
         return f.ci_expediente != 0;
     }
 
-    // Adds a row to a materials grid through frmConsumo.
+    // Adds a row to a materials grid through frmConsumo, the quantity typed with keys.
     static void anadirConsumo(QPushButton* boton, const QString& materia, const QString& cantidad) {
         ModalDriver driver;
-        driver.expect(ModalDriver::sequence({ModalDriver::setText("Combo1", materia), ModalDriver::setText("fpText1", cantidad),
+        driver.expect(ModalDriver::sequence({ModalDriver::setText("Combo1", materia),
+                                             [cantidad](QWidget* d) {
+                                                 ::teclear(ModalDriver::find<QLineEdit>(d, "fpText1"), cantidad);
+                                             },
                                              ModalDriver::click("btnAceptar")}),
                       ModalDriver::Finish::Leave);
         boton->click();

@@ -74,7 +74,7 @@ protected:
         escribir(f, "NU_POSTAL", "14001");
         escribir(f, "TX_TELEFONO", "957000000");
         escribir(f, "TX_ROTULO", "La Ribera");
-        escribir(f, "NU_ESTABLECIMIENTO", "9,999");
+        escribir(f, "NU_ESTABLECIMIENTO", "9.999");
         escribir(f, "TX_NOMBRE_REP", "Ana Ruiz");
         escribir(f, "TX_CIFNIF_REP", "12345678Z");
         escribir(f, "TX_CARGO_REP", "Gerente");

@@ -4,6 +4,7 @@
 // helpers that create, fill and compare declarations; shared by the declaration test files.
 
 #include "InscripcionTest.h"
+#include "../../support/Teclado.h"
 
 #include "forms/register/cRejillaEditable.h"
 #include "forms/register/frmDeclaracion.h"
@@ -105,13 +106,13 @@ protected:
         texto(f, "fpText50", "345");
         texto(f, "fpNumRegSanitarioProv", "CO");
         hijo<QPlainTextEdit>(f, "Text1")->setPlainText("Sin observaciones");
-        rejilla(f, "VSFlexGrid3").AgregarFila({"Sacrificio de ganado y despiece de carnes", "010101", "1,234.50", "Tm/año"});
-        rejilla(f, "VSFlexGrid6").AgregarFila({"Cámara frigorífica de refrigeración", "500.00", "m3"});
-        rejilla(f, "VSFlexGrid4").AgregarFila({"Ganado bovino (peso vivo)", TextoCelda(Valor(1010100), FormatoCelda::CodigoPuntos), "20.00", "Tm"});
-        rejilla(f, "VSFlexGrid5").AgregarFila({"Ganado porcino (peso vivo)", TextoCelda(Valor(1010200), FormatoCelda::CodigoPuntos), "7.25", "Tm"});
+        rejilla(f, "VSFlexGrid3").AgregarFila({"Sacrificio de ganado y despiece de carnes", "010101", "1.234,50", "Tm/año"});
+        rejilla(f, "VSFlexGrid6").AgregarFila({"Cámara frigorífica de refrigeración", "500,00", "m3"});
+        rejilla(f, "VSFlexGrid4").AgregarFila({"Ganado bovino (peso vivo)", TextoCelda(Valor(1010100), FormatoCelda::CodigoPuntos), "20,00", "Tm"});
+        rejilla(f, "VSFlexGrid5").AgregarFila({"Ganado porcino (peso vivo)", TextoCelda(Valor(1010200), FormatoCelda::CodigoPuntos), "7,25", "Tm"});
         cRejillaEditable& inst = rejilla(f, "VSFlexGrid1");
-        inst.AgregarFila({"Caldera", "N", "2015", "1,200", "35.5", "10,5", "N", "1"});
-        inst.AgregarFila({"Prensa", "I", "2019", "2", "1,000", "", "E", "2"});
+        inst.AgregarFila({"Caldera", "N", "2015", "1.200", "35,5", "10,5", "N", "1"});
+        inst.AgregarFila({"Prensa", "I", "2019", "2", "1.000", "", "E", "2"});
         marcar(f, "chkBalsasSi");
         rejilla(f, "grdBalsas").AgregarFila({"1", "ETRS 89", "Huso 30", "352184,5", "4123456,25", "Almacenamiento", "Mediana", "Bajo", "1500,00", "3"});
         if (envasador) rejilla(f, "grdProdEnv").AgregarFila({"Vino", "", "Ribera", "Botella", "0,75", "l", "120,5"});

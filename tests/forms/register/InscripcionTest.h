@@ -81,7 +81,7 @@ protected:
         u->fpText5->setText("957000000");
         elegir(u->Combo4, u->Combo4->itemText(0));
         u->fpText8->setText("La Ribera");
-        u->fpText9->setText("9,999");
+        u->fpText9->setText("9.999");
         u->fpText18->setText("Ana Ruiz");
         u->fpText17->setText("12345678Z");
         u->fpText11->setText("Gerente");

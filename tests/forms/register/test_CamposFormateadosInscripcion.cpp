@@ -23,23 +23,31 @@ TEST_F(CamposFormateadosTest, HostileTypingAndPastingKeepOnlyWhatTheColumnStores
         Modo modo;
         QString entrada;
         QString queda;
+        int avisos; // edits refused, each told to the user
     };
+    // A key the field can never hold is refused and told; a paste it cannot read is refused
+    // whole, never filtered down to its digits.
     const std::vector<Caso> casos = {
-        {u->fpText4, Teclear, "11A40", "1140"},
-        {u->fpText4, Pegar, "123456", "1140"}, // too many digits: the paste is refused, not cut
-        {u->fpText15, Pegar, "CP-11", "11"},
-        {u->fpText30, Pegar, " 14 005 ", "14005"},
-        {u->fpText10, Teclear, "+1x4", "14"},
-        {u->fpText21, Pegar, "00.123", "00123"},
-        {u->fpText21, Anadir, "9", "00123"}, // a sixth digit is not taken
-        {u->fpRE1, Teclear, "R-12", "12"},
-        {u->fpText9, Teclear, "-2,5.00", "2,500"},
-        {u->fpText9, Pegar, "12,345,678", "2,500"},
-        {u->fpNumComunicacionSerie, Pegar, "1 2", "12"},
-        {u->fpNumComunicacionAnyo, Teclear, "2O249", "22"},
+        {u->fpText4, Teclear, "11A40", "1140", 1},
+        {u->fpText4, Pegar, "123456", "1140", 1},
+        {u->fpText15, Pegar, "CP-11", "14002", 1}, // the filled code stays
+        {u->fpText15, Pegar, "11", "11", 0},
+        {u->fpText30, Pegar, " 14 005 ", "", 1},
+        {u->fpText30, Pegar, "14005", "14005", 0},
+        {u->fpText10, Teclear, "+1x4", "14", 2},
+        {u->fpText21, Pegar, "00.123", "00123", 1},
+        {u->fpText21, Pegar, "00123", "00123", 0},
+        {u->fpText21, Anadir, "9", "00123", 1}, // a sixth digit is not taken
+        {u->fpRE1, Teclear, "R-12", "12", 2},
+        {u->fpText9, Teclear, "-2.5,00", "2.500", 2},
+        {u->fpText9, Pegar, "12,345,678", "2.500", 1},
+        {u->fpNumComunicacionSerie, Pegar, "1 2", "", 1},
+        {u->fpNumComunicacionSerie, Pegar, "12", "12", 0},
+        {u->fpNumComunicacionAnyo, Teclear, "2O249", "22", 3},
     };
     for (const Caso& c : casos) {
         const std::string nombre = c.campo->objectName().toStdString() + " <- " + c.entrada.toStdString();
+        fake->clearRecords();
         if (c.modo != Pegar) {
             if (c.modo == Teclear) c.campo->clear();
             c.campo->end(false);
@@ -50,6 +58,7 @@ TEST_F(CamposFormateadosTest, HostileTypingAndPastingKeepOnlyWhatTheColumnStores
             c.campo->paste();
         }
         EXPECT_EQ(c.campo->text(), c.queda) << nombre;
+        EXPECT_EQ(fake->programMessages().size(), c.avisos) << nombre << ": " << fake->programMessages().join(" | ").toStdString();
     }
 
     fake->clearRecords();
@@ -72,7 +81,7 @@ TEST_F(CamposFormateadosTest, HostileTypingAndPastingKeepOnlyWhatTheColumnStores
     EXPECT_EQ(u->fpText15->text(), "00011");
     EXPECT_EQ(u->fpText21->text(), "00123");
     EXPECT_EQ(u->fpRE1->text(), "0012");
-    EXPECT_EQ(u->fpText9->text(), "2,500");
+    EXPECT_EQ(u->fpText9->text(), "2.500");
 }
 
 } // namespace

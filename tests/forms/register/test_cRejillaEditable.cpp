@@ -35,13 +35,13 @@ TEST_P(FormatoCeldaTest, ValorTextoValorSinCambios) {
 INSTANTIATE_TEST_SUITE_P(
     Formatos, FormatoCeldaTest,
     ::testing::Values(
-        Ida{FormatoCelda::Importe, Valor(1234.5), "1,234.50"}, Ida{FormatoCelda::Importe, Valor(1500), "1,500.00"},
-        Ida{FormatoCelda::Importe, Valor(0.5), "0.50"}, Ida{FormatoCelda::Importe, Valor(1234567.89), "1,234,567.89"},
-        Ida{FormatoCelda::Importe, Valor(123.456), "123.456"}, Ida{FormatoCelda::Importe, Valor(-1234.5), "-1,234.50"},
-        Ida{FormatoCelda::Importe, Valor(0), "0.00"}, Ida{FormatoCelda::Importe, Valor::nulo(), ""},
-        Ida{FormatoCelda::Importe, Valor(0.01), "0.01"},
-        Ida{FormatoCelda::Miles, Valor(1500), "1,500"}, Ida{FormatoCelda::Miles, Valor(1234.5), "1,234.5"},
-        Ida{FormatoCelda::Miles, Valor(12), "12"}, Ida{FormatoCelda::Miles, Valor(-1234567), "-1,234,567"},
+        Ida{FormatoCelda::Importe, Valor(1234.5), "1.234,50"}, Ida{FormatoCelda::Importe, Valor(1500), "1.500,00"},
+        Ida{FormatoCelda::Importe, Valor(0.5), "0,50"}, Ida{FormatoCelda::Importe, Valor(1234567.89), "1.234.567,89"},
+        Ida{FormatoCelda::Importe, Valor(123.456), "123,456"}, Ida{FormatoCelda::Importe, Valor(-1234.5), "-1.234,50"},
+        Ida{FormatoCelda::Importe, Valor(0), "0,00"}, Ida{FormatoCelda::Importe, Valor::nulo(), ""},
+        Ida{FormatoCelda::Importe, Valor(0.01), "0,01"},
+        Ida{FormatoCelda::Miles, Valor(1500), "1.500"}, Ida{FormatoCelda::Miles, Valor(1234.5), "1.234,5"},
+        Ida{FormatoCelda::Miles, Valor(12), "12"}, Ida{FormatoCelda::Miles, Valor(-1234567), "-1.234.567"},
         Ida{FormatoCelda::Miles, Valor(), ""},
         Ida{FormatoCelda::DecimalComa, Valor(1234.5), "1234,5"},
         Ida{FormatoCelda::DecimalComa, Valor(-352184.1234), "-352184,1234"},
@@ -53,12 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         Ida{FormatoCelda::CodigoPuntos, Valor::largo(123456), "00.12.34.56"},
         Ida{FormatoCelda::CodigoPuntos, Valor::nulo(), ""}));
 
-TEST(FormatoCelda, LaComaDeMilesNuncaEsDecimal) {
-    EXPECT_DOUBLE_EQ(ValorCelda("1,500", FormatoCelda::Miles).toDouble(), 1500);
-    EXPECT_DOUBLE_EQ(ValorCelda("1,500.00", FormatoCelda::Importe).toDouble(), 1500);
+TEST(FormatoCelda, ElPuntoDeMilesNuncaEsDecimal) {
+    EXPECT_DOUBLE_EQ(ValorCelda("1.500", FormatoCelda::Miles).toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(ValorCelda("1.500,00", FormatoCelda::Importe).toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(ValorCelda("1.250.000", FormatoCelda::Importe).toDouble(), 1250000);
+    EXPECT_DOUBLE_EQ(ValorCelda("1,5", FormatoCelda::Importe).toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(ValorCelda("1,500", FormatoCelda::DecimalComa).toDouble(), 1.5);
-    // A comma that cannot be grouping is refused rather than guessed.
-    for (const char* t : {"1,5", "1,50.00", ",500", "1,500,"})
+    // A point that cannot be grouping is refused rather than guessed.
+    for (const char* t : {"1.5", "1.50,00", ".500", "1.500.", "1,500.00"})
         EXPECT_THROW(ValorCelda(t, FormatoCelda::Importe), ErrorPrograma) << t;
     for (const char* t : {"abc", "1.234,5", "1,2,3"}) EXPECT_THROW(ValorCelda(t, FormatoCelda::DecimalComa), ErrorPrograma) << t;
     EXPECT_EQ(ValorCelda("texto libre", FormatoCelda::Texto).str(), "texto libre");
@@ -66,8 +68,8 @@ TEST(FormatoCelda, LaComaDeMilesNuncaEsDecimal) {
 
 TEST(FormatoCelda, TextoGuardadoConComaDecimal) {
     // A value read from a text field is taken with the regional rules.
-    EXPECT_EQ(TextoCelda(Valor("1234,5"), FormatoCelda::Importe), "1,234.50");
-    EXPECT_EQ(TextoCelda(Valor("1234.5"), FormatoCelda::Importe), "1,234.50");
+    EXPECT_EQ(TextoCelda(Valor("1234,5"), FormatoCelda::Importe), "1.234,50");
+    EXPECT_EQ(TextoCelda(Valor("1234.5"), FormatoCelda::Importe), "1.234,50");
 }
 
 TEST(FormatoCelda, NumeroTecleado) {
@@ -97,13 +99,13 @@ TEST(cRejillaEditable, CabeceraFilasDeDatosYUnaFilaVacia) {
     EXPECT_EQ(r.TextMatrix(0, 2), "Cantidad");
     EXPECT_EQ(r.rowCount(), 1); // the view shows the empty row under its header
 
-    EXPECT_EQ(r.AgregarFila({"Aceite", "1", "1,234.50", "KG"}), 1);
+    EXPECT_EQ(r.AgregarFila({"Aceite", "1", "1.234,50", "KG"}), 1);
     EXPECT_EQ(r.AgregarFila({"Vino", "2"}), 2);
     EXPECT_EQ(r.Rows(), 4);
     EXPECT_EQ(columna(r, 0), QStringList({"Aceite", "Vino", ""}));
     EXPECT_EQ(r.Fila(3), QStringList({"", "", "", ""}));
     EXPECT_EQ(r.headerData(0, Qt::Horizontal).toString(), "Actividad");
-    EXPECT_EQ(r.data(r.index(0, 2)).toString(), "1,234.50");
+    EXPECT_EQ(r.data(r.index(0, 2)).toString(), "1.234,50");
 
     r.Limpiar();
     EXPECT_EQ(r.Rows(), 2);
@@ -111,10 +113,10 @@ TEST(cRejillaEditable, CabeceraFilasDeDatosYUnaFilaVacia) {
 
 TEST(cRejillaEditable, EscribirSoloEnFilasDeDatos) {
     cRejillaEditable r = rejillaCantidades();
-    r.AgregarFila({"Aceite", "1", "1.00", "KG"});
+    r.AgregarFila({"Aceite", "1", "1,00", "KG"});
     QSignalSpy cambios(&r, &cRejillaEditable::Modificada);
-    EXPECT_TRUE(r.EscribirFila(1, {"Vino", "2", "3.00"}));
-    EXPECT_EQ(r.Fila(1), QStringList({"Vino", "2", "3.00", ""}));
+    EXPECT_TRUE(r.EscribirFila(1, {"Vino", "2", "3,00"}));
+    EXPECT_EQ(r.Fila(1), QStringList({"Vino", "2", "3,00", ""}));
     // The header and the trailing empty row are no data rows: nothing changes.
     EXPECT_FALSE(r.EscribirFila(0, {"X"}));
     EXPECT_FALSE(r.EscribirFila(2, {"X"}));
@@ -127,7 +129,7 @@ TEST(cRejillaEditable, EscribirSoloEnFilasDeDatos) {
 
 TEST(cRejillaEditable, EliminarSubeLasFilasDeDebajo) {
     cRejillaEditable r = rejillaCantidades();
-    for (const char* a : {"A", "B", "C"}) r.AgregarFila({a, "", "1.00", ""});
+    for (const char* a : {"A", "B", "C"}) r.AgregarFila({a, "", "1,00", ""});
     r.setTextMatrix(2, 3, ""); // a row with an empty unit goes alone
     EXPECT_TRUE(r.EliminarFila(2));
     EXPECT_EQ(columna(r, 0), QStringList({"A", "C", ""}));
@@ -157,7 +159,7 @@ TEST(cRejillaEditable, CargarGuardarCargarNoCambiaNada) {
                                            {Valor("Aceituna"), Valor::largo(12345678), Valor(0.25)},
                                            {Valor("Sal"), Valor::largo(1), Valor::nulo()}};
     for (const auto& f : guardadas) r.AgregarValores(f);
-    EXPECT_EQ(r.Fila(1), QStringList({"Uva", "00.12.34.56", "1,500.00"}));
+    EXPECT_EQ(r.Fila(1), QStringList({"Uva", "00.12.34.56", "1.500,00"}));
 
     cRejillaEditable otra({{"Materia"}, {"Código", FormatoCelda::CodigoPuntos}, {"Cantidad", FormatoCelda::Importe}});
     for (int f = 1; f <= r.FilasDatos(); ++f) {
@@ -175,9 +177,9 @@ TEST(cRejillaEditable, CargarGuardarCargarNoCambiaNada) {
 
 TEST(cRejillaEditable, SumaLeeLoQueMuestra) {
     cRejillaEditable r({{"Núm. Mot.", FormatoCelda::Miles}, {"Potencia (CV)", FormatoCelda::Miles}});
-    r.AgregarFila({"1,500", "1,234.5"});
+    r.AgregarFila({"1.500", "1.234,5"});
     r.AgregarFila({"2", ""});
-    r.AgregarFila({"", "0.5"});
+    r.AgregarFila({"", "0,5"});
     EXPECT_DOUBLE_EQ(r.Suma(0), 1502);
     EXPECT_DOUBLE_EQ(r.Suma(1), 1235);
 }

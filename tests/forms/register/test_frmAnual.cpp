@@ -52,7 +52,8 @@ TEST_F(AnualTest, FullDeclarationWithPackedProductsRoundTripsEveryTab) {
 
     u->vsIndexTab1->setCurrentIndex(3);
     anadirConsumo(u->btnAnadirMateria, "Uva de prueba", "1234,5");
-    anadirConsumo(u->btnAnadirMateria, "Mosto de prueba", "10");
+    // "." groups thousands: one million two hundred and fifty thousand, not 1,25.
+    anadirConsumo(u->btnAnadirMateria, "Mosto de prueba", "1.250.000");
     anadirConsumo(u->btnAnadirProducto, "Mosto de prueba", "0,25");
     EXPECT_EQ(u->lblNumMaterias->text(), "Número de Materias: 2");
     EXPECT_EQ(u->lblNumProductos->text(), "Número de Productos: 1");
@@ -91,6 +92,11 @@ TEST_F(AnualTest, FullDeclarationWithPackedProductsRoundTripsEveryTab) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VORN_MATERIAS_PRODUCTO WHERE CI_EXPEDIENTE = 1 AND L_CONSUMO = True"), 2);
     EXPECT_EQ(cx->query("SELECT N_CANTIDAD FROM VORN_MATERIAS_PRODUCTO WHERE C_MATERIA = 9900001").value(0).toDouble(),
               1234.5);
+    EXPECT_EQ(cx->query("SELECT N_CANTIDAD FROM VORN_MATERIAS_PRODUCTO WHERE CI_EXPEDIENTE = 1 AND L_CONSUMO = True AND "
+                        "C_MATERIA <> 9900001")
+                  .value(0)
+                  .toDouble(),
+              1250000);
     db::Recordset env = cx->query("SELECT * FROM VORND_PROD_MARCA_ENV WHERE CI_EXPEDIENTE = 1 ORDER BY ID_PRODUCTO");
     ASSERT_EQ(env.RecordCount(), 2);
     EXPECT_EQ(env["ID_PRODUCTO"].toInt32(), 1);
@@ -126,8 +132,8 @@ TEST_F(AnualTest, FullDeclarationWithPackedProductsRoundTripsEveryTab) {
     QStringList filas;
     for (int r = 1; r <= materias->FilasDatos(); ++r) filas << materias->Fila(r).join("|");
     filas.sort();
-    EXPECT_EQ(filas, (QStringList{"Mosto de prueba|10.00|l", "Uva de prueba|1,234.50|Kg"}));
-    EXPECT_EQ(g.RejillaDetalle("VSFlexGrid2")->Fila(1).join("|"), "Mosto de prueba|0.25|l");
+    EXPECT_EQ(filas, (QStringList{"Mosto de prueba|1.250.000,00|l", "Uva de prueba|1.234,50|Kg"}));
+    EXPECT_EQ(g.RejillaDetalle("VSFlexGrid2")->Fila(1).join("|"), "Mosto de prueba|0,25|l");
     EXPECT_EQ(v->lblNumMaterias->text(), "Número de Materias: 2");
     cRejillaEditable* envases = g.RejillaDetalle("grdProdEnv");
     ASSERT_EQ(envases->FilasDatos(), 2);
@@ -165,7 +171,7 @@ TEST_F(AnualTest, ValidationTellsTheFirstFailureAndSavesNothing) {
         {"position", [](auto* u) { u->fpText11->clear(); }, {"Debe introducir el cargo que desempeña el declarante"}},
         {"notif municipality", [](auto* u) { u->Combo8->setCurrentIndex(-1); }, {"Debe elegir el municipio de notificación de la Industria"}},
         {"notif postcode", [](auto* u) { u->fpText30->clear(); }, {"Debe introducir el código postal de notificación de la Industria"}},
-        {"10000", [](auto* u) { u->fpText9->setText("10,000"); }, {"El campo número de establecimientos debe ser menor que 10000"}},
+        {"10000", [](auto* u) { u->fpText9->setText("10.000"); }, {"El campo número de establecimientos debe ser menor que 10000"}},
         // An empty name is told first; the checks go on and tell the next failure too.
         {"name alone", [](auto* u) { u->fpText1->clear(); }, {"Debe introducir el nombre de la Industria"}},
         {"name and sign", [](auto* u) { u->fpText1->clear(); u->fpText8->clear(); },

@@ -128,7 +128,7 @@ TEST_F(ComunicacionesTest, FullCommunicationRoundTripsEveryTabGridAndStatement) 
     EXPECT_EQ(c(g, "TX_NOMBRE")->text(), "Conservas Ribera S.L.");
     EXPECT_EQ(c<QComboBox>(g, "cboTipoVia")->currentText(), "Calle");
     EXPECT_EQ(c<QComboBox>(g, "CD_MUNICIPIO")->currentText(), "Lucenilla");
-    EXPECT_EQ(c(g, "NU_ESTABLECIMIENTO")->text(), "9,999");
+    EXPECT_EQ(c(g, "NU_ESTABLECIMIENTO")->text(), "9.999");
     EXPECT_EQ(c(g, "TX_ESCA_NOT")->text(), "2");
     EXPECT_EQ(c<QComboBox>(g, "CD_PROVINCIA_NOT")->currentText(), "Almérida");
     EXPECT_EQ(c<QComboBox>(g, "CD_MUNICIPIO_NOT")->currentText(), municipioNot);
@@ -140,7 +140,7 @@ TEST_F(ComunicacionesTest, FullCommunicationRoundTripsEveryTabGridAndStatement) 
     cRejillaEditable* m = rejilla(g, "VSFlexGrid4");
     ASSERT_EQ(m->FilasDatos(), 2);
     EXPECT_EQ(m->TextMatrix(1, 0), "Leche cruda de vaca");
-    EXPECT_EQ(m->TextMatrix(1, 2), "1,234.50");
+    EXPECT_EQ(m->TextMatrix(1, 2), "1.234,50");
     EXPECT_EQ(rejilla(g, "VSFlexGrid5")->FilasDatos(), 1);
     const QList<QCheckBox*> otra = declarativas(g);
     EXPECT_TRUE(otra[0]->isChecked() && otra[1]->isChecked());
@@ -178,7 +178,7 @@ TEST_F(ComunicacionesTest, ValidationStopsAtFirstFailureInOrderAndSavesNothing) 
         {[](auto& f) { c(f, "TX_CIFNIF_REP")->clear(); }, "Debe introducir el N.I.F./C.I.F. del representante"},
         {[](auto& f) { c(f, "TX_CIFNIF_REP")->setText("1"); }, "El N.I.F./C.I.F. del representante no cumple el algoritmo"},
         {[](auto& f) { c(f, "TX_CARGO_REP")->clear(); }, "Debe introducir el cargo del representante"},
-        {[](auto& f) { c(f, "NU_ESTABLECIMIENTO")->setText("10,000"); },
+        {[](auto& f) { c(f, "NU_ESTABLECIMIENTO")->setText("10.000"); },
          "El campo número de establecimientos debe ser menor que 10000"},
         {[](auto& f) { c(f, "NU_POSTAL_NOT")->setText("4100"); }, "El código postal de notificación debe tener 5 dígitos"},
         {[](auto& f) { c<QComboBox>(f, "CD_ACTIVIDAD")->setCurrentIndex(-1); }, "Debe elegir la actividad de Industria"},

@@ -76,8 +76,8 @@ TEST_F(DeclaracionTest, NuevaDesdeSolicitudIdaYVuelta) {
     g.show();
     EXPECT_EQ(g.filasLista(), 1);
     EXPECT_EQ(estado(g), antes);
-    EXPECT_EQ(hijo<QLineEdit>(g, "fpText18")->text(), "1,202");
-    EXPECT_EQ(hijo<QLineEdit>(g, "fpText54")->text(), "1,035.50");
+    EXPECT_EQ(hijo<QLineEdit>(g, "fpText18")->text(), "1.202");
+    EXPECT_EQ(hijo<QLineEdit>(g, "fpText54")->text(), "1.035,50");
     // Saved again unchanged: the same rows.
     const QString volcado = volcadoDeclaracion(n);
     g.MarcarModificado();
@@ -158,7 +158,8 @@ TEST_F(DeclaracionTest, ValidacionConSusMensajes) {
         {[](frmDeclaracion& f) { marcar(f, "chkBalsasSi"); }, "Debe introducir al menos una balsa"},
         {[](frmDeclaracion& f) { texto(f, "fpText60", "12"); texto(f, "fpText50", "345"); },
          "Falta información relativa al registro sanitario. Si no desea consignar esta información eliminela completamente."},
-        {[](frmDeclaracion& f) { texto(f, "fpText38", ","); }, "El campo \"Gas natural (m3)\" no contiene un número válido."},
+        {[](frmDeclaracion& f) { texto(f, "fpText38", ","); }, "El campo \"Gas natural (m3)\" no contiene un número válido: \",\". Escriba un número como 1.234,56, con el "
+         "punto para los miles y la coma para los decimales (hasta 12 cifras enteras y 2 decimales)."},
     };
     frmDeclaracion f;
     f.show();
@@ -222,6 +223,57 @@ TEST_F(DeclaracionTest, HorasDiasYCompletarCampos) {
     x->setText("352184,5");
     emit x->editingFinished();
     EXPECT_EQ(x->text(), "352184.5000");
+}
+
+// Amounts typed as a Spanish clerk types them are stored as meant; what cannot be read is named
+// and stops the save instead of being shrunk.
+TEST_F(DeclaracionTest, CifrasTecleadasALaEspanola) {
+    solicitud(1, "Bodegas Ribera");
+    frmDeclaracion f;
+    f.show();
+    nueva(f, 1);
+    obligatorios(f);
+    struct Caso {
+        const char* campo;
+        const char* columna;
+        const char* teclas;
+        QString visto;
+        double guardado;
+    };
+    const Caso casos[] = {
+        {"NU_VOLUMEN_FACTURACION", "NU_VOLUMEN_FACTURACION", "850.000,00", "850.000,00", 850000},
+        {"fpText7", "M2_SUPERFICIE_TOTAL", "2.500", "2.500", 2500},
+        {"fpText8", "M2_SUPERFICIE_CUBIERTA", "1250,5", "1.250,5", 1250.5},
+    };
+    for (const Caso& c : casos) {
+        teclear(hijo<QLineEdit>(f, c.campo), QString::fromUtf8(c.teclas));
+        EXPECT_EQ(hijo<QLineEdit>(f, c.campo)->text(), c.visto) << c.campo;
+    }
+    EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join('\n').toStdString();
+    guardar(f);
+    ASSERT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join('\n').toStdString();
+    const int n = static_cast<int>(f.ci_expediente);
+    for (const Caso& c : casos)
+        EXPECT_DOUBLE_EQ(cx->query(QStringLiteral("SELECT %1 FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = %2")
+                                       .arg(QString::fromLatin1(c.columna))
+                                       .arg(n))
+                             .value(0)
+                             .toDouble(),
+                         c.guardado)
+            << c.columna;
+
+    teclear(hijo<QLineEdit>(f, "fpText7"), "2.50");
+    f.Herramienta("ID_Guardar")->trigger();
+    const QString mensaje = "El campo \"Superficie Total m2\" no contiene un número válido: \"2.50\". Escriba un número "
+                            "como 1.234,56, con el punto para los miles y la coma para los decimales (hasta 12 cifras "
+                            "enteras y 2 decimales).";
+    EXPECT_EQ(fake->programMessages(), (QStringList{mensaje, mensaje}));
+    EXPECT_TRUE(f.Modificado());
+    EXPECT_DOUBLE_EQ(
+        cx->query(QStringLiteral("SELECT M2_SUPERFICIE_TOTAL FROM VORN_INDUSTRIAS WHERE CI_EXPEDIENTE = %1").arg(n))
+            .value(0)
+            .toDouble(),
+        2500);
 }
 
 // With no request free, neither a new declaration nor a copy can start.

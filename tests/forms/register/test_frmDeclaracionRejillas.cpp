@@ -20,11 +20,11 @@ TEST_F(DeclaracionTest, QuitarFilasRenumeraYRecalcula) {
     nueva(f, 1);
     cRejillaEditable& inst = rejilla(f, "VSFlexGrid1");
     for (int i = 1; i <= 4; ++i)
-        inst.AgregarFila({QStringLiteral("Máquina %1").arg(i), "N", "2020", QStringLiteral("%1,000").arg(i), "10.5", "", "N",
+        inst.AgregarFila({QStringLiteral("Máquina %1").arg(i), "N", "2020", QStringLiteral("%1.000").arg(i), "10,5", "", "N",
                           QString::number(i)});
     f.refrescaTotales();
-    EXPECT_EQ(hijo<QLineEdit>(f, "fpText18")->text(), "10,000");
-    EXPECT_EQ(hijo<QLineEdit>(f, "fpText54")->text(), "42.00");
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText18")->text(), "10.000");
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText54")->text(), "42,00");
     f.LimpiarModificado();
     filaActual(f, "VSFlexGrid1", 2);
     hijo<QPushButton>(f, "SSCommand2")->click();
@@ -37,8 +37,8 @@ TEST_F(DeclaracionTest, QuitarFilasRenumeraYRecalcula) {
     }
     EXPECT_EQ(ordenes, (QStringList{"1", "2", "3"}));
     EXPECT_EQ(nombres, (QStringList{"Máquina 1", "Máquina 3", "Máquina 4"}));
-    EXPECT_EQ(hijo<QLineEdit>(f, "fpText18")->text(), "8,000");
-    EXPECT_EQ(hijo<QLineEdit>(f, "fpText54")->text(), "31.50");
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText18")->text(), "8.000");
+    EXPECT_EQ(hijo<QLineEdit>(f, "fpText54")->text(), "31,50");
 
     cRejillaEditable& balsas = rejilla(f, "grdBalsas");
     marcar(f, "chkBalsasSi");
@@ -115,7 +115,7 @@ TEST_F(DeclaracionTest, AnadirYEditarConLosDialogos) {
     ASSERT_FALSE(d.failed()) << d.failureText();
     const cRejillaEditable& act = rejilla(f, "VSFlexGrid3");
     ASSERT_EQ(act.FilasDatos(), 1);
-    EXPECT_EQ(act.Fila(1), (QStringList{"Sacrificio de ganado y despiece de carnes", "010101", "1,500.00", "Tm/año"}));
+    EXPECT_EQ(act.Fila(1), (QStringList{"Sacrificio de ganado y despiece de carnes", "010101", "1.500,00", "Tm/año"}));
     EXPECT_TRUE(f.Modificado());
 
     // A double click edits the row; a new pond is proposed the next number.
@@ -123,7 +123,7 @@ TEST_F(DeclaracionTest, AnadirYEditarConLosDialogos) {
              ModalDriver::Finish::Leave);
     emit f.findChild<RejillaDetalle*>("VSFlexGrid3")->FilaElegida(1);
     ASSERT_FALSE(d.failed()) << d.failureText();
-    EXPECT_EQ(act.TextMatrix(1, 2), "2,000.00");
+    EXPECT_EQ(act.TextMatrix(1, 2), "2.000,00");
     rejilla(f, "grdBalsas").AgregarFila({"5", "ETRS 89", "Huso 30", "1", "2", "Almacenamiento", "Mediana", "Bajo", "10,00", "3"});
     QString propuesto;
     d.expect([&](QWidget* w) { propuesto = ModalDriver::find<QLineEdit>(w, "txtNumeroBalsa")->text(); },

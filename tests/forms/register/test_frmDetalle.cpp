@@ -60,13 +60,13 @@ TEST_F(DetalleTest, ActividadNuevaLlenaLaFilaVaciaYAnadeOtra) {
     u->fpText1->setText("1234,5");
     aceptar(f.get());
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(rejilla("VSFlexGrid3").Fila(1), QStringList({"Sacrificio de ganado", "010101", "1,234.50", "Tm/año"}));
+    EXPECT_EQ(rejilla("VSFlexGrid3").Fila(1), QStringList({"Sacrificio de ganado", "010101", "1.234,50", "Tm/año"}));
     EXPECT_EQ(rejilla("VSFlexGrid3").Rows(), 3);
     EXPECT_EQ(rejilla("VSFlexGrid3").Fila(2), QStringList({"", "", "", ""}));
 
     // "DESCONOCIDO" shows as no unit.
     nueva(1, "Actividades de la Industria", "Quesería", "1500");
-    EXPECT_EQ(rejilla("VSFlexGrid3").Fila(2), QStringList({"Quesería", "010201", "1,500.00", ""}));
+    EXPECT_EQ(rejilla("VSFlexGrid3").Fila(2), QStringList({"Quesería", "010201", "1.500,00", ""}));
     EXPECT_EQ(rejilla("VSFlexGrid3").ValorCelda(2, 2).toDouble(), 1500);
     EXPECT_TRUE(fake->programMessages().isEmpty());
 }
@@ -77,11 +77,11 @@ TEST_F(DetalleTest, EditarEscribeEnSuFilaYElDuplicadoSeRechaza) {
 
     // Editing keeps its own item: not a duplicate, written in place, no row added.
     auto f = abrir(1, "Actividades de la Industria", 1);
-    EXPECT_EQ(f->formulario()->fpText1->text(), "10.00");
+    EXPECT_EQ(f->formulario()->fpText1->text(), "10");
     EXPECT_EQ(f->FilaEditada(), 1);
-    f->formulario()->fpText1->setText("1234.56");
+    f->formulario()->fpText1->setText("1234,56");
     aceptar(f.get());
-    EXPECT_EQ(columna(rejilla("VSFlexGrid3"), 2), QStringList({"1,234.56", "20.00", ""}));
+    EXPECT_EQ(columna(rejilla("VSFlexGrid3"), 2), QStringList({"1.234,56", "20,00", ""}));
     EXPECT_FALSE(f->Editando());
 
     // Taking the item of another row is refused, and the dialog stays open.
@@ -126,7 +126,9 @@ TEST_F(DetalleTest, MensajesDeComprobacion) {
         {1, "Actividades de la Industria", "", "1", "Debe seleccionar alguna actividad"},
         {3, "Productos Obtenidos en el Ejercicio", "", "1", "Debe seleccionar algún producto obtenido"},
         {2, "Consumo Anual de Materias Primas", "Sal", "", "Debe introducir alguna cantidad"},
-        {4, "Datos de los depósitos, cámaras, almacenes y silos", "Silo", ",", "Debe introducir alguna cantidad"},
+        {4, "Datos de los depósitos, cámaras, almacenes y silos", "Silo", ",",
+         "El campo \"Cantidad\" no contiene un número válido: \",\". Escriba un número como 1.234,56, con el punto para "
+         "los miles y la coma para los decimales (hasta 9 cifras enteras y 2 decimales)."},
     };
     for (const Caso& c : casos) {
         fake->clearRecords();
@@ -141,15 +143,15 @@ TEST_F(DetalleTest, MensajesDeComprobacion) {
 }
 
 TEST_F(DetalleTest, MateriasProductosYDepositos) {
-    nueva(2, "Consumo Anual de Materias Primas", "Leche", "2500.5");
-    EXPECT_EQ(rejilla("VSFlexGrid4").Fila(1), QStringList({"Leche", "00.12.34.56", "2,500.50", ""}));
+    nueva(2, "Consumo Anual de Materias Primas", "Leche", "2500,5");
+    EXPECT_EQ(rejilla("VSFlexGrid4").Fila(1), QStringList({"Leche", "00.12.34.56", "2.500,50", ""}));
     EXPECT_EQ(rejilla("VSFlexGrid4").ValorCelda(1, 1).toInt32(), 123456);
     nueva(3, "Productos Obtenidos en el Ejercicio", "Sal", "3");
-    EXPECT_EQ(rejilla("VSFlexGrid5").Fila(1), QStringList({"Sal", "02.02.02.00", "3.00", "Kg"}));
+    EXPECT_EQ(rejilla("VSFlexGrid5").Fila(1), QStringList({"Sal", "02.02.02.00", "3,00", "Kg"}));
     nueva(3, "Productos Obtenidos en el Ejercicio", "Sal", "4");
     EXPECT_EQ(fake->programMessages(), QStringList({"Existe ya una entrada para ese tipo de producto"}));
     nueva(4, "Datos de los depósitos, cámaras, almacenes y silos", "Silo", "1000000");
-    EXPECT_EQ(rejilla("VSFlexGrid6").Fila(1), QStringList({"Silo", "1,000,000.00", "Tm"}));
+    EXPECT_EQ(rejilla("VSFlexGrid6").Fila(1), QStringList({"Silo", "1.000.000,00", "Tm"}));
     EXPECT_EQ(rejilla("VSFlexGrid3").Rows(), 2);
 }
 
@@ -169,20 +171,18 @@ TEST_F(DetalleTest, ProductosConMarcaYEnvase) {
     elegir(u->Combo1, "Vino");
     elegir(u->Combo2, "Vino blanco");
 
-    // The checks in order; a capacity that rounds to 1000 is refused, 999,99 is taken.
+    // The checks in order; a capacity of 1000 is refused, 999,99 is taken.
     aceptar(f.get());
     u->fpText3->setText("Ribera");
     aceptar(f.get());
     u->fpText4->setText("Botella");
-    u->fpText1->setText("999,999");
-    aceptar(f.get());
     u->fpText1->setText("1000");
     aceptar(f.get());
     u->fpText1->setText("999,99");
     aceptar(f.get());
     EXPECT_EQ(fake->programMessages(),
               QStringList({"Debe introducir la marca", "Debe introducir el envase", "La capacidad debe ser menor de 1000",
-                           "La capacidad debe ser menor de 1000", "Debe introducir la producción en hectolitros"}));
+                           "Debe introducir la producción en hectolitros"}));
     EXPECT_EQ(rejilla("grdProdEnv").Rows(), 2);
     u->fpText2->setText("l");
     u->txtProduccion->setText("12,5");

@@ -41,8 +41,8 @@ TEST_F(ConsumoTest, ElTituloEligeLaRejilla) {
     auto g = abrir("Productos Obtenidos en el Ejercicio", "Leche", "0,5");
     EXPECT_EQ(g->formulario()->fpText2->text(), ""); // DESCONOCIDA
     aceptar(g.get());
-    EXPECT_EQ(llamador.RejillaDetalle("VSFlexGrid1")->Fila(1), QStringList({"Ganado bovino", "1,500.00", "Tm"}));
-    EXPECT_EQ(llamador.RejillaDetalle("VSFlexGrid2")->Fila(1), QStringList({"Leche", "0.50", ""}));
+    EXPECT_EQ(llamador.RejillaDetalle("VSFlexGrid1")->Fila(1), QStringList({"Ganado bovino", "1.500,00", "Tm"}));
+    EXPECT_EQ(llamador.RejillaDetalle("VSFlexGrid2")->Fila(1), QStringList({"Leche", "0,50", ""}));
     EXPECT_EQ(llamador.RejillaDetalle("VSFlexGrid1")->Rows(), 3);
     EXPECT_EQ(llamador.RejillaDetalle("VSFlexGrid2")->Rows(), 3);
 }
@@ -71,17 +71,17 @@ TEST_F(ConsumoTest, MensajesYEdicion) {
         EXPECT_TRUE(f->isVisible());
     }
 
-    // Editing hands over the quantity without commas and keeps the row's own item.
-    llamador.RejillaDetalle("VSFlexGrid1")->EscribirFila(1, {"Sal", "1,234.50", "Kg"});
+    // Editing hands over the quantity as the box reads it and keeps the row's own item.
+    llamador.RejillaDetalle("VSFlexGrid1")->EscribirFila(1, {"Sal", "1.234,50", "Kg"});
     frmConsumo f(llamador);
     f.setWindowTitle("Consumo Anual de Materias Primas");
     EXPECT_FALSE(f.Editar(2)); // the empty row
     ASSERT_TRUE(f.Editar(1));
-    EXPECT_EQ(f.formulario()->fpText1->text(), "1234.50");
+    EXPECT_EQ(f.formulario()->fpText1->text(), "1234,5");
     f.show();
     f.formulario()->fpText1->setText("1500");
     aceptar(&f);
-    EXPECT_EQ(columna(*llamador.RejillaDetalle("VSFlexGrid1"), 1), QStringList({"1,500.00", ""}));
+    EXPECT_EQ(columna(*llamador.RejillaDetalle("VSFlexGrid1"), 1), QStringList({"1.500,00", ""}));
 }
 
 // --- frmDetalle2 --------------------------------------------------------------------------------
@@ -168,7 +168,7 @@ TEST_F(InstalacionTest, NuevaVaAlFinalConSuOrden) {
     u->SSOption2->setChecked(true);
     aceptar(&f);
     EXPECT_EQ(fake->programMessages(), QStringList({"Debe rellenar el campo instalación", "Debe rellenar el campo Año"}));
-    EXPECT_EQ(rejilla->Fila(1), QStringList({"Prensa", "I", QString::number(anio), "1,500", "1,234.5", "12,5", "E", "1"}));
+    EXPECT_EQ(rejilla->Fila(1), QStringList({"Prensa", "I", QString::number(anio), "1.500", "1.234,5", "12,5", "E", "1"}));
     EXPECT_EQ(rejilla->Rows(), 3);
     EXPECT_EQ(rejilla->ValorCelda(1, 4).toDouble(), 1234.5);
     EXPECT_EQ(llamador.totales, 1);
@@ -223,7 +223,7 @@ TEST_F(InstalacionTest, MoverDeOrdenCuatroADos) {
 
 TEST_F(InstalacionTest, EditarConservaMilesYNoAnadeFila) {
     nueva("Motor", "12345", "1500");
-    EXPECT_EQ(rejilla->Fila(1).mid(3, 2), QStringList({"12,345", "1,500"}));
+    EXPECT_EQ(rejilla->Fila(1).mid(3, 2), QStringList({"12.345", "1.500"}));
     frmInstalacion f(llamador);
     EXPECT_FALSE(f.Editar(2));
     ASSERT_TRUE(f.Editar(1));
@@ -231,7 +231,7 @@ TEST_F(InstalacionTest, EditarConservaMilesYNoAnadeFila) {
     EXPECT_TRUE(f.formulario()->SSOption3->isChecked());
     f.show();
     aceptar(&f);
-    EXPECT_EQ(rejilla->Fila(1).mid(3, 2), QStringList({"12,345", "1,500"}));
+    EXPECT_EQ(rejilla->Fila(1).mid(3, 2), QStringList({"12.345", "1.500"}));
     EXPECT_EQ(rejilla->ValorCelda(1, 4).toDouble(), 1500); // never one and a half
     EXPECT_EQ(rejilla->Rows(), 3);
 }

@@ -62,7 +62,7 @@ TEST_F(InscripcionTest, NewRequestSavesAllRowsAndLoadsBack) {
     g.show();
     Ui::frmInscripcion* v = g.formulario();
     EXPECT_EQ(v->fpText1->text(), "Conservas Ribera S.L.");
-    EXPECT_EQ(v->fpText9->text(), "9,999");
+    EXPECT_EQ(v->fpText9->text(), "9.999");
     EXPECT_EQ(v->Combo2->currentText(), "Córvega");
     EXPECT_EQ(v->fpNumComunicacionSerie->text(), "012");
     EXPECT_TRUE(seccion(g, "03")->isChecked());
@@ -85,7 +85,7 @@ TEST_F(InscripcionTest, ValidationStopsAtFirstFailureAndSavesNothing) {
         {"name", [](auto* u) { u->fpText1->clear(); }, "Debe introducir el nombre de la Industria"},
         {"nif", [](auto* u) { u->fpText2->setText("12345678A"); }, "El N.I.F./C.I.F. de la Industria no cumple el algoritmo"},
         {"phone", [](auto* u) { u->fpText5->clear(); }, "El teléfono de la Industria es obligatorio."},
-        {"10000", [](auto* u) { u->fpText9->setText("10,000"); }, "El campo número de establecimientos debe ser menor que 10000"},
+        {"10000", [](auto* u) { u->fpText9->setText("10.000"); }, "El campo número de establecimientos debe ser menor que 10000"},
         {"notif cp", [](auto* u) { u->fpText30->setText("123"); }, "El código postal de notificación debe tener 5 dígitos"},
         {"author nif", [](auto* u) { u->fpText26->setText("99999999A"); }, "El N.I.F./C.I.F. del autor del proyecto no cumple el algoritmo"},
         {"services", [](auto* u) { u->Combo1->setCurrentIndex(1); }, "Debe seleccionar al menos una actividad de la Empresa de Servicios"},
@@ -412,9 +412,9 @@ TEST_F(InscripcionTest, RefusedEditOfAStoredRequestKeepsTheTypedValueAndChangesN
         std::function<bool(Ui::frmInscripcion*)> conservado;
     };
     const std::vector<Caso> casos = {
-        {"10000 establishments", [](auto* u) { u->fpText9->setText("10,000"); },
+        {"10000 establishments", [](auto* u) { u->fpText9->setText("10.000"); },
          "El campo número de establecimientos debe ser menor que 10000",
-         [](auto* u) { return u->fpText9->text() == "10,000"; }},
+         [](auto* u) { return u->fpText9->text() == "10.000"; }},
         {"4-digit notification postcode", [](auto* u) { u->fpText30->setText("1400"); },
          "El código postal de notificación debe tener 5 dígitos", [](auto* u) { return u->fpText30->text() == "1400"; }},
         {"wrong communication province",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../data/wine/FixtureVino.h"
+#include "../../support/Teclado.h"
 #include "../../support/VistaPreviaLeida.h"
 
 #include "platform/ui/ListGrid.h"

@@ -90,11 +90,10 @@ protected:
 
     // Types a year into the campaign and presses Enter, answering the question.
     void campana(F& f, const QString& agno, Answer respuesta = Answer::Yes) {
-        f.cboNU_CAMP->setEditText(agno);
         fake->expectQuestion(" Se va a proceder a cargar los productos correspondientes a la campaña " + agno +
                                  " ¿Desea continuar?",
                              respuesta);
-        emit f.cboNU_CAMP->lineEdit()->returnPressed();
+        teclearAgno(f.cboNU_CAMP, agno);
     }
 
     // A new declaration of campaign 2031 for winery 2 and owner 12345678Z, not yet saved.
@@ -500,8 +499,7 @@ TEST(DetalleProducto, AmountsAddUpAndRemarksKeepTheirLength) {
     EXPECT_EQ(d.txtProducto->text(), "1.1 Vino DOP");
     EXPECT_TRUE(d.txtProducto->isReadOnly());
     d.txtRosado->clear();
-    QTest::keyClicks(d.txtRosado, "2.25x");
-    EXPECT_EQ(d.txtRosado->text(), "2,2") << "one decimal, as the grid keeps it";
+    QTest::keyClicks(d.txtRosado, "2,2");
     EXPECT_EQ(d.txtTotal->text(), "3,2");
     QTest::keyClicks(d.txtObservaciones, QString(150, 'a'));
     QTest::keyClicks(d.txtObservaciones, "b");
@@ -511,6 +509,47 @@ TEST(DetalleProducto, AmountsAddUpAndRemarksKeepTheirLength) {
               (QStringList{"   1.1 Vino DOP", "3,2", "1,0", "2,2", "0,0", QString(150, 'a')}));
     EXPECT_EQ(llamador.r.TextMatrix(1, F::colTipoProducto), "961");
     EXPECT_TRUE(fake->programMessages().isEmpty());
+}
+
+// Quantities typed as a Spanish clerk types them: "." groups thousands, "," before the one decimal
+// the grid keeps; what cannot be read is named, never cut to another amount.
+TEST(DetalleProducto, TypedQuantitiesAreReadTheSpanishWay) {
+    ui::ScopedFakeInteraction fake;
+    const struct {
+        const char* teclas;
+        QString enRejilla; // the Tinto cell after Aceptar; empty: refused
+        QString mensaje;
+    } casos[] = {
+        {"1.250,5", "1250,5", {}},
+        {"1250,5", "1250,5", {}},
+        {"1,5", "1,5", {}},
+        {"2.500", "2500,0", {}},
+        {"12.5", {},
+         "El campo \"Tinto (hectólitros)\" no contiene un número válido: \"12.5\". Escriba un número como 1.234,5, "
+         "con el punto para los miles y la coma para los decimales (hasta 10 cifras enteras y 1 decimal)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        fake->clearRecords();
+        LlamadorMinimo llamador;
+        llamador.r.AgregarFila(fila("   1.1 Vino DOP", "0,0", "0,0", "0,0", "961", "SI", "963"));
+        frmDetalleProducto d(llamador);
+        d.Editar(true);
+        d.Nuevo(false);
+        ASSERT_TRUE(d.editado(1));
+        d.asignarValores("   1.1 Vino DOP", "0,0", "0,0", "0,0", "0,0", "");
+        d.show();
+        teclear(d.txtTinto, QString::fromUtf8(c.teclas));
+        QTest::mouseClick(d.btnAceptar, Qt::LeftButton);
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(fake->programMessages().isEmpty()) << fake->programMessages().join("\n").toStdString();
+            EXPECT_EQ(llamador.r.TextMatrix(1, 2), c.enRejilla);
+        } else {
+            // Told once on leaving the box and once more on Aceptar; the grid keeps its amount.
+            EXPECT_EQ(fake->programMessages(), (QStringList{c.mensaje, c.mensaje}));
+            EXPECT_EQ(llamador.r.TextMatrix(1, 2), "0,0");
+        }
+    }
 }
 
 TEST_F(ExistenciasFormTest, SearchFilterAndPrintChecks) {

@@ -61,10 +61,7 @@ protected:
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
-    static void campana(frmDeclaracionProduccion& f, const QString& anio) {
-        f.cboNU_CAMP->setEditText(anio);
-        emit f.cboNU_CAMP->activated(f.cboNU_CAMP->currentIndex());
-    }
+    static void campana(frmDeclaracionProduccion& f, const QString& anio) { teclearAgno(f.cboNU_CAMP, anio); }
     // A new declaration of 2030 for the winery and producer, confirmed.
     void nueva(frmDeclaracionProduccion& f, int bodega, const QString& nif) {
         herramienta(&f, "ID_InsertarNuevo");
@@ -367,7 +364,7 @@ TEST_F(ProduccionTest, NewDeclarationRoundTrip) {
         const char* anio;
         const char* mensaje;
     } malas[] = {
-        {"20a0", "El valor intrucido no es válido. Debe introducir año de campaña."},
+        // Letters cannot be typed into the campaign: the box takes digits only.
         {"203", "El valor intrucido no es válido. Debe introducir año de campaña."},
         {"2099", "No hay productos asociados a la campaña 2099. Introduzca otro año de campaña."},
     };

@@ -6,6 +6,7 @@
 #include "platform/ui/FormattedLineEdit.h"
 #include "platform/ui/testing/ModalDriver.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
@@ -52,8 +53,7 @@ protected:
     void campana(frmJustificantes& f, const QString& anio, Answer respuesta = Answer::Yes) {
         fake->expectQuestion("Se va a proceder a cargar los Tipos de Viñedos correspondientes a la campaña " + anio,
                              respuesta);
-        f.cboNU_CAMP->setEditText(anio);
-        emit f.cboNU_CAMP->activated(f.cboNU_CAMP->currentIndex());
+        teclearAgno(f.cboNU_CAMP, anio);
     }
 
     // A complete new receipt of campaign 2030 on the detail tab, not yet saved.
@@ -183,6 +183,69 @@ TEST_F(JustificantesFormTest, AReceiptStoredWithoutDateOpensAndIsSavedOnlyWithOn
     EXPECT_EQ(fila(1), "2030|5001|B12345674|1|100,5|38|921|80,5|07/10/2030|Caldeña|7");
 }
 
+// The quantity is kept as text: as read, without the grouping the box shows once left.
+TEST_F(JustificantesFormTest, TypedQuantitiesAreStoredAsReadAndPastedLettersAreRefused) {
+    frmJustificantes f;
+    f.show();
+    rellenar(f, "7003");
+    herramienta(&f, "ID_Guardar");
+    ASSERT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    const QString cantidad = "SELECT NU_CANTIDAD FROM VORND_DECL_PROD_3B WHERE NU_REFERENCIA = 7003";
+    const struct {
+        const char* teclas;
+        QString visto;
+        QString guardado;
+    } casos[] = {
+        {"12.500,75", "12.500,75", "12500,75"},
+        {"30,25", "30,25", "30,25"},
+        {"1.250,5", "1.250,5", "1250,5"},
+        {"1250,5", "1.250,5", "1250,5"},
+        {"1,5", "1,5", "1,5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        fake->clearRecords();
+        pestanas(&f)->setCurrentIndex(1);
+        teclear(f.NU_CANTIDAD, QString::fromUtf8(c.teclas));
+        EXPECT_EQ(f.NU_CANTIDAD->text(), c.visto);
+        herramienta(&f, "ID_Guardar");
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+        EXPECT_EQ(valor(cantidad).str(), c.guardado);
+    }
+
+    // "12.5" is no Spanish amount: named on leaving and at saving, and nothing changes.
+    fake->clearRecords();
+    pestanas(&f)->setCurrentIndex(1);
+    teclear(f.NU_CANTIDAD, "12.5");
+    herramienta(&f, "ID_Guardar");
+    const QString ilegible = "El campo \"Cantidad\" no contiene un número válido: \"12.5\". Escriba un número como "
+                             "1.234,56, con el punto para los miles y la coma para los decimales (hasta 10 cifras "
+                             "enteras y 2 decimales).";
+    EXPECT_EQ(mensajes(), (QStringList{ilegible, ilegible}));
+    EXPECT_EQ(valor(cantidad).str(), "1,5");
+    EXPECT_TRUE(habilitada(&f, "ID_Guardar"));
+
+    // A pasted document number with letters is refused whole, never filtered to its digits.
+    fake->clearRecords();
+    teclear(f.NU_CANTIDAD, "2,5");
+    for (const char* pegado : {"FAC-0815", "JV-2025/001"}) {
+        f.NU_DOCUMENTO->setFocus();
+        f.NU_DOCUMENTO->selectAll();
+        QApplication::clipboard()->setText(pegado);
+        QTest::keyClick(f.NU_DOCUMENTO, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.NU_DOCUMENTO->text(), "33") << pegado;
+    }
+    EXPECT_EQ(mensajes(), (QStringList{
+                              "El campo \"Nº del Documento\" no admite \"FAC-0815\". Escriba solo cifras, como "
+                              "12345 (hasta 9).",
+                              "El campo \"Nº del Documento\" no admite \"JV-2025/001\". Escriba solo cifras, como "
+                              "12345 (hasta 9).",
+                          }));
+    herramienta(&f, "ID_Guardar");
+    EXPECT_EQ(valor("SELECT NU_DOCUMENTO FROM VORND_DECL_PROD_3B WHERE NU_REFERENCIA = 7003").toInt32(), 33);
+    EXPECT_EQ(valor(cantidad).str(), "2,5");
+}
+
 TEST_F(JustificantesFormTest, KeyIsTakenWhenSavingSoAnotherCopyIsNeverOverwritten) {
     frmJustificantes f;
     f.show();
@@ -273,7 +336,8 @@ TEST_F(JustificantesFormTest, SaveRefusesEachMissingFieldWithItsMessage) {
          "Debe introducir Rendimiento del justificante.\r\n"},
         {"lugar", [](frmJustificantes& j) { escribir(j.TX_LUGAR, "   "); }, "Debe introducir Lugar.\r\n"},
         {"rendimiento ilegible", [](frmJustificantes& j) { escribir(j.NU_RENDIMIENTO, ","); },
-         "El campo \"Rendimiento\" no contiene un número válido."},
+         "El campo \"Rendimiento\" no contiene un número válido: \",\". Escriba un número como 1.234,56, con el punto "
+         "para los miles y la coma para los decimales (hasta 7 cifras enteras y 2 decimales)."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

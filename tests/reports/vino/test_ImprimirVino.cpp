@@ -3,7 +3,14 @@
 #include "../BaseInformes.h"
 #include "DatosVino.h"
 
+#include "../../support/VistaPreviaLeida.h"
+
+#include "export/GeneraProduccion.h"
 #include "reports/ImprimirLineaOrdenes.h"
+#include "reports/vino/ImpresosVino.h"
+
+#include <QAction>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,8 +31,8 @@ TEST_F(ImprimirVinoTest, TheThreeWineFormsAreWrittenAsPdf) {
         const char* numero;
         QStringList textos;
     } casos[] = {
-        {"existencias", "7", {"CAMPAÑA 2023", "Bodega Sur", "1,011.5", "agosto"}},
-        {"produccion", "12", {"ANEXO II", "CAMPAÑA 2023/2024", "1,234.50", "ANEXO III", "IMPRESO Nº 3", "ANEXO IV", "600"}},
+        {"existencias", "7", {"CAMPAÑA 2023", "Bodega Sur", "1.011,5", "agosto"}},
+        {"produccion", "12", {"ANEXO II", "CAMPAÑA 2023/2024", "1.234,50", "ANEXO III", "IMPRESO Nº 3", "ANEXO IV", "600"}},
         {"justificante", "1", {"ANEXO IV", "500", "Proveedor A"}},
     };
     for (const Caso& c : casos) {
@@ -38,6 +45,55 @@ TEST_F(ImprimirVinoTest, TheThreeWineFormsAreWrittenAsPdf) {
         for (const QString& t : c.textos) EXPECT_TRUE(leido.contains(t)) << c.tipo << ": " << t.toStdString();
     }
     EXPECT_EQ(texto(dir.filePath("justificante.pdf")).count(QStringLiteral("JUSTIFICANTE DE COMPRA-VENTA")), 1);
+}
+
+// The Anexo II summary (Cuadro C) reads the same Spanish figures in the preview, in the PDF saved
+// from it and in "vorn imprimir", before and after a submission file is written.
+TEST_F(ImprimirVinoTest, PreviewItsPdfAndTheCommandLineShowTheSameFigures) {
+    cx = db::Connection::open(dir.filePath("Vorn.mdb"), ClaveBaseDatos());
+    gDatos = std::make_unique<cClaseDatosDAO>();
+    gDatos->setConexion(cx);
+    gDatos->setDirectorio(dir.path());
+    const QStringList campos = {"fldNU_HLTOTAL", "fldNU_TOTALSUPERFICIE"};
+    // The three production previews; the first is read and saved as PDF from its own tool.
+    auto verYGuardar = [&](const QString& pdf) {
+        VistaPreviaLeida anexoII;
+        ui::ModalDriver driver;
+        fake->expectSaveFile("PDF", pdf);
+        driver.expect(
+            [&](QWidget* d) {
+                anexoII.Leer(campos)(d);
+                d->findChild<QAction*>("ID_GuardarPDF")->trigger();
+            },
+            ui::ModalDriver::Finish::Reject);
+        for (int i = 0; i < 2; ++i) driver.expect([](QWidget*) {}, ui::ModalDriver::Finish::Reject);
+        MostrarProduccion(12, 2023, nullptr);
+        EXPECT_FALSE(driver.failed()) << driver.failureText();
+        QStringList cifras;
+        for (const QString& c : campos)
+            for (const QString& t : anexoII[c])
+                if (!t.isEmpty()) cifras << t;
+        return cifras;
+    };
+
+    const QStringList antes = verYGuardar(dir.filePath("vista1.pdf"));
+    ASSERT_FALSE(antes.isEmpty());
+    static const QRegularExpression kEspanol(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    for (const QString& c : antes) EXPECT_TRUE(kEspanol.match(c).hasMatch()) << c.toStdString();
+    const QString pdf1 = texto(dir.filePath("vista1.pdf"));
+    for (const QString& c : antes) EXPECT_TRUE(pdf1.contains(c)) << c.toStdString();
+
+    GenerarFicheroProduccion(12, dir.path());
+    EXPECT_EQ(verYGuardar(dir.filePath("vista2.pdf")), antes) << "writing a file changes nothing shown";
+    const QString pdf2 = texto(dir.filePath("vista2.pdf"));
+    for (const QString& c : antes) EXPECT_TRUE(pdf2.contains(c)) << c.toStdString();
+
+    cx.reset();
+    gDatos.reset();
+    const Resultado r = ejecutar({"produccion", "12", "--pdf", dir.filePath("orden.pdf")});
+    ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    const QString orden = texto(dir.filePath("orden.pdf"));
+    for (const QString& c : antes) EXPECT_TRUE(orden.contains(c)) << c.toStdString();
 }
 
 TEST_F(ImprimirVinoTest, MissingEntriesAndUnusedReceiptsWriteNothing) {

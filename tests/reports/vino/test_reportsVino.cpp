@@ -84,8 +84,8 @@ TEST_F(InformesVinoTest, StockFormCarriesOwnerWineryAndATableWithFramedTotals) {
                            QString::fromUtf8("3.1 Vino nuevo en proceso de fermentación"), "3. Total otros productos",
                            "TOTAL"}));
     // The heading prints no amounts but keeps its remarks; the others their total and colours.
-    EXPECT_EQ(p.textsOf(u"fldTOTAL"), QStringList({"1,003.5", "5.0", "1,008.5", "3.0", "3.0", "1,011.5"}));
-    EXPECT_EQ(p.textsOf(u"fldNU_HLTINTO"), QStringList({"1,000.5", "0.0", "1,000.5", "3.0", "3.0", "1,003.5"}));
+    EXPECT_EQ(p.textsOf(u"fldTOTAL"), QStringList({"1.003,5", "5,0", "1.008,5", "3,0", "3,0", "1.011,5"}));
+    EXPECT_EQ(p.textsOf(u"fldNU_HLTINTO"), QStringList({"1.000,5", "0,0", "1.000,5", "3,0", "3,0", "1.003,5"}));
     EXPECT_EQ(p.textsOf(u"fldTX_OBSERVACIONES"), QStringList{"nota"});
 
     const auto descripciones = runs(p, "fldTX_DESCRIPCION_PROD");
@@ -118,7 +118,7 @@ TEST_F(InformesVinoTest, ProductionFormSummarisesAnexoIIIAndFillsCuadroEAndItsBo
     EXPECT_EQ(uno(d, "fldTitulo"), QString::fromUtf8("DECLARACIÓN DE PRODUCCIÓN DE MOSTO Y VINO. CAMPAÑA 2023/2024"));
     EXPECT_EQ(uno(d, "fldTX_DENOMORIGEN"), "DO Jerez");
     EXPECT_EQ(uno(d, "fldTX_REGISTRO"), "R-1");
-    EXPECT_EQ(uno(d, "fldNU_POSTAL_PROP"), "4001") << "the production forms print the plain number";
+    EXPECT_EQ(uno(d, "fldNU_POSTAL_PROP"), "04001") << "every form prints the five digits";
     EXPECT_EQ(uno(d, "fldMes"), "octubre");
 
     // Cuadro C: every Anexo III product of the campaign; 41 with its 23 lines, 42 without surface.
@@ -128,23 +128,23 @@ TEST_F(InformesVinoTest, ProductionFormSummarisesAnexoIIIAndFillsCuadroEAndItsBo
     const QStringList sup = todos(d, "fldNU_TOTALSUPERFICIE");
     const QStringList rend = todos(d, "fldRENDIMIENTO");
     ASSERT_EQ(hl.size(), 7);
-    EXPECT_EQ(hl[0], "80.50"); // 23 x (1 + 2 + 0.5)
-    EXPECT_EQ(sup[0], "5.75");
-    EXPECT_EQ(rend[0], "14.0");
-    EXPECT_EQ(hl[1], "7.00");
-    EXPECT_EQ(rend[1], "0.00") << "no surface: the yield reads 0.00";
-    EXPECT_EQ(hl[2], "0.00");
+    EXPECT_EQ(hl[0], "80,50"); // 23 x (1 + 2 + 0.5)
+    EXPECT_EQ(sup[0], "5,75");
+    EXPECT_EQ(rend[0], "14,0");
+    EXPECT_EQ(hl[1], "7,00");
+    EXPECT_EQ(rend[1], "0,00") << "no surface: the yield reads 0,00";
+    EXPECT_EQ(hl[2], "0,00");
 
     // Cuadro E: the ordinary rows in the table, the three special products in boxes A, B and C.
     const QStringList filasE = productos.mid(7);
     EXPECT_EQ(filasE, QStringList({QString::fromUtf8("Otros destinos (destilación, vinagre)"),
                                    QString::fromUtf8("Vino con Denominación de Origen Protegida")}));
-    EXPECT_EQ(todos(d, "fldNU_MHLTINTO"), QStringList({"3.00", "10.00"}));
-    EXPECT_EQ(todos(d, "fldTOTAL_MOSTO"), QStringList({"3.00", "10.00"}));
-    EXPECT_EQ(todos(d, "fldTOTAL_VINO"), QStringList({"0.00", "20.25"}));
-    EXPECT_EQ(uno(d, "fldCasillaA"), "1,234.50");
+    EXPECT_EQ(todos(d, "fldNU_MHLTINTO"), QStringList({"3,00", "10,00"}));
+    EXPECT_EQ(todos(d, "fldTOTAL_MOSTO"), QStringList({"3,00", "10,00"}));
+    EXPECT_EQ(todos(d, "fldTOTAL_VINO"), QStringList({"0,00", "20,25"}));
+    EXPECT_EQ(uno(d, "fldCasillaA"), "1.234,50");
     EXPECT_EQ(uno(d, "fldCasillaB"), "");
-    EXPECT_EQ(uno(d, "fldCasillaC"), "7.00");
+    EXPECT_EQ(uno(d, "fldCasillaC"), "7,00");
 
     // Annexes attached: two Anexo III products, two receipts.
     EXPECT_EQ(uno(d, "fldAnexo3A"), "X");
@@ -180,10 +180,10 @@ TEST_F(InformesVinoTest, AnexoIIIPrintsSheetsOfElevenWithCarriedForwardTotals) {
         const char* blanco;
         const char* superficie;
     };
-    const Sumas anteriores[] = {{"", "", "", ""}, {"11.00", "22.00", "5.50", "2.75"}, {"22.00", "44.00", "11.00", "5.50"},
+    const Sumas anteriores[] = {{"", "", "", ""}, {"11,00", "22,00", "5,50", "2,75"}, {"22,00", "44,00", "11,00", "5,50"},
                                 {"", "", "", ""}};
-    const Sumas hastaAqui[] = {{"11.00", "22.00", "5.50", "2.75"}, {"22.00", "44.00", "11.00", "5.50"},
-                               {"23.00", "46.00", "11.50", "5.75"}, {"2.00", "4.00", "1.00", "0.00"}};
+    const Sumas hastaAqui[] = {{"11,00", "22,00", "5,50", "2,75"}, {"22,00", "44,00", "11,00", "5,50"},
+                               {"23,00", "46,00", "11,50", "5,75"}, {"2,00", "4,00", "1,00", "0,00"}};
     for (int i = 0; i < 4; ++i) {
         const report::Page& p = d.pages[std::size_t(i)];
         EXPECT_EQ(p.text(u"fldAntTinto"), anteriores[i].tinto) << "page " << i + 1;
@@ -199,8 +199,8 @@ TEST_F(InformesVinoTest, AnexoIIIPrintsSheetsOfElevenWithCarriedForwardTotals) {
     EXPECT_EQ(d.pages[2].text(u"fldSumRotulo"), "TOTAL");
     // A line: amounts, yield, the vineyard type, the supplier and the receipt.
     const report::Page& p1 = d.pages[0];
-    EXPECT_EQ(p1.textsOf(u"fldNU_HLROSADO").front(), "2.00");
-    EXPECT_EQ(p1.textsOf(u"fldNU_RENDIMIENTO").front(), "14.0");
+    EXPECT_EQ(p1.textsOf(u"fldNU_HLROSADO").front(), "2,00");
+    EXPECT_EQ(p1.textsOf(u"fldNU_RENDIMIENTO").front(), "14,0");
     EXPECT_EQ(p1.textsOf(u"fldLG_3B1").size(), 11);
     EXPECT_TRUE(p1.textsOf(u"fldLG_3B2").isEmpty());
     EXPECT_EQ(p1.textsOf(u"fldNU_REFERENCIA"), QStringList({"500", "600"}));
@@ -219,7 +219,7 @@ TEST_F(InformesVinoTest, AnexoIIILineWithoutDesignationIsPrintedAsTheFileHoldsIt
     QStringList designaciones = p.textsOf(u"fldTX_DESCRIPCION");
     designaciones.removeAll(QString());
     EXPECT_EQ(designaciones.size(), 1) << "the line without a designation shows none";
-    EXPECT_EQ(p.text(u"fldSumTinto"), "2.00");
+    EXPECT_EQ(p.text(u"fldSumTinto"), "2,00");
 }
 
 TEST_F(InformesVinoTest, AnexoIIIWithoutLinesSaysSoAndPrintsNothing) {
@@ -277,7 +277,7 @@ TEST_F(InformesVinoTest, ReceiptsPrintOnePageEachAndOneAloneOnlyWhileUsed) {
     EXPECT_EQ(d.pages[0].text(u"fldTX_NOMBRE_RS_PROP"), QString::fromUtf8("Viñas O'Neill")) << "the buyer";
     EXPECT_EQ(d.pages[1].text(u"fldTX_NOMBRE_RS_PROP"), QString::fromUtf8("Viñas O'Neill"));
     EXPECT_EQ(d.pages[0].text(u"fldNU_CANTIDAD"), "12,5");
-    EXPECT_EQ(d.pages[0].text(u"fldNU_RENDIMIENTO"), "8.5");
+    EXPECT_EQ(d.pages[0].text(u"fldNU_RENDIMIENTO"), "8,5");
     EXPECT_EQ(d.pages[0].text(u"fldNU_DOCUMENTO"), "77");
     EXPECT_EQ(d.pages[1].text(u"fldNU_DOCUMENTO"), "");
     EXPECT_EQ(d.pages[0].text(u"fldID_TIPO_PRODUCTO3B1"), "X");
