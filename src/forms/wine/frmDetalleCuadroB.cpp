@@ -402,20 +402,27 @@ void frmDetalleCuadroB::ActualizaCampos() {
 // --- Buttons ------------------------------------------------------------------------------------
 
 void frmDetalleCuadroB::btnJustificantes_Click() {
-    int32_t disponibles = 0;
     try {
-        disponibles = DaoVORND_DECL_PROD_3A_DETALLE().ContarJustificantesDisponibles(campana_, excluidos_);
+        int32_t disponibles = 0;
+        try {
+            disponibles = DaoVORND_DECL_PROD_3A_DETALLE().ContarJustificantesDisponibles(campana_, excluidos_);
+        } catch (const ErrorPrograma& e) {
+            throw ErrorPrograma(e.numero, QStringLiteral("comprobarExistJustificantesDisponibles"),
+                                QStringLiteral("Error al Comprobar justificantes disponibles. Procedimento: "
+                                               "comprobarExistJustificantesDisponibles\n") +
+                                    e.descripcion);
+        }
+        if (disponibles == 0) {
+            MostrarMensaje(QStringLiteral("No hay justificantes disponibles para la campaña ") +
+                           QString::number(campana_));
+            return;
+        }
+        if (elegir_) elegir_(*this, campana_, excluidos_, this);
     } catch (const ErrorPrograma& e) {
-        throw ErrorPrograma(e.numero, QStringLiteral("comprobarExistJustificantesDisponibles"),
-                            QStringLiteral("Error al Comprobar justificantes disponibles. Procedimento: "
-                                           "comprobarExistJustificantesDisponibles\n") +
+        throw ErrorPrograma(e.numero, QStringLiteral("btnJustificantes_Click"),
+                            QStringLiteral("Error al seleccionar justificantes. Procedimento: btnJustificantes_Click\n") +
                                 e.descripcion);
     }
-    if (disponibles == 0) {
-        MostrarMensaje(QStringLiteral("No hay justificantes disponibles para la campaña ") + QString::number(campana_));
-        return;
-    }
-    if (elegir_) elegir_(*this, campana_, excluidos_, this);
 }
 
 void frmDetalleCuadroB::btnEliminarJustificantes_Click() {
@@ -486,7 +493,14 @@ bool frmDetalleCuadroB::validarProducto() {
 
 void frmDetalleCuadroB::Aceptar() {
     ActualizaCampos();
-    if (!validarProducto()) return;
+    bool valido = false;
+    try {
+        valido = validarProducto();
+    } catch (const ErrorPrograma& e) {
+        throw ErrorPrograma(e.numero, QStringLiteral("validarProducto"),
+                            QStringLiteral("Error al validar registros. Procedimento: validarProducto\n") + e.descripcion);
+    }
+    if (!valido) return;
     insertaEnGrid();
     accept();
 }

@@ -150,6 +150,24 @@ TEST_F(DetalleCuadroTest, ProductChecksComeInOrderAndKeepTheDialogOpen) {
     EXPECT_EQ(f[colB::IdSecReferencia], "");
 }
 
+TEST_F(DetalleCuadroTest, AFailingReceiptCountNamesTheButtonAndTheCheck) {
+    frmDetalleCuadroB d(anfitrion, [](cDestinoJustificante&, int32_t, const std::vector<int32_t>&, QWidget*) {
+        ADD_FAILURE() << "no list of receipts when they cannot be counted";
+    });
+    d.setCampana(2030);
+    d.NuevoRegistro(false);
+    d.show();
+    d.opJustificante->click();
+    sql("ALTER TABLE VORND_DECL_PROD_3A_DETALLE RENAME TO aparte");
+    d.btnJustificantes->click();
+    sql("ALTER TABLE aparte RENAME TO VORND_DECL_PROD_3A_DETALLE");
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].startsWith("Error al seleccionar justificantes. Procedimento: btnJustificantes_Click\n"
+                                         "Error al Comprobar justificantes disponibles. Procedimento: "
+                                         "comprobarExistJustificantesDisponibles\n"))
+        << mensajes()[0].toStdString();
+}
+
 TEST_F(DetalleCuadroTest, ReceiptModeAndEditingKeepTheLinesKeys) {
     anfitrion.lineas.AgregarFila({"1", "912", "Mosto de uva", "44", "", "2", "1,00", "2,00", "3,00", "12,0", "0,50",
                                   "921", "Proveedor", "B12345674", "", "Almérida", "6", "17", "2", "", ""});
