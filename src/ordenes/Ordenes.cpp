@@ -2,6 +2,7 @@
 
 #include "app/Globales.h"
 #include "app/clave/CopiaSeguridad.h"
+#include "app/clave/Servidor.h"
 #include "export/LineaOrdenes.h"
 #include "reports/ImprimirLineaOrdenes.h"
 
@@ -37,6 +38,12 @@ const std::vector<Orden>& Ordenes() {
          false,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarCopiaSeguridad(argumentos, DirectorioAplicacion(), salida, errores);
+         }},
+        {QStringLiteral("servidor"),
+         QStringLiteral("Prepara el servidor de una oficina: crear, migrar o importar un fichero."), UsoServidor(),
+         false,
+         [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
+             return EjecutarServidor(argumentos, DirectorioAplicacion(), salida, errores);
          }},
     };
     return ordenes;

@@ -1,6 +1,7 @@
 #include "app/clave/CopiaSeguridad.h"
 
 #include "app/clave/DatosLineaOrdenes.h"
+#include "app/clave/Servidor.h"
 #include "data/Configuracion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFiles.h"
@@ -139,6 +140,10 @@ int EjecutarCopiaSeguridad(const QStringList& argumentos, const QString& carpeta
     } catch (const ErrorArgumentos& e) {
         errores << e.mensaje << Qt::endl << UsoCopiaSeguridad() << Qt::flush;
         return 2;
+    }
+    if (const QString cadena = CadenaServidor(); !cadena.isEmpty()) {
+        errores << AvisoCopiaServidor(cadena) << Qt::endl;
+        return 1;
     }
     try {
         DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
