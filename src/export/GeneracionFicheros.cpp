@@ -47,6 +47,10 @@ std::shared_ptr<db::Connection> AbrirConexionFichero() {
     static std::shared_ptr<db::Connection> guardada;
     static QString identidadGuardada;
     try {
+        // On a server the program's own connection serves while idle, and another one with the
+        // same login while it is inside a transaction.
+        if (const std::shared_ptr<db::Connection> propia = gDatos->conexionCompartida(); propia && propia->isServer())
+            return propia->transactionDepth() == 0 ? propia : std::shared_ptr<db::Connection>(propia->openAnother());
         const QString ruta = RutaFichero(gDatos->Directorio(), QStringLiteral("Vorn.mdb"));
         const QString identidad = IdentidadFichero(ruta);
         // The program's own connection to that file serves as well while it is idle: a command

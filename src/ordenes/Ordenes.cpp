@@ -5,6 +5,7 @@
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/shell/InstanciaUnica.h"
 #include "data/Configuracion.h"
+#include "app/clave/Servidor.h"
 #include "export/LineaOrdenes.h"
 #include "reports/ImprimirLineaOrdenes.h"
 #include "upgrade/cMigracion.h"
@@ -69,6 +70,12 @@ const std::vector<Orden>& Ordenes() {
          QStringLiteral("Restaura una copia de seguridad de la base de datos."), UsoRestaurar(), false,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarRestaurar(argumentos, DirectorioAplicacion(), salida, errores, ProgramaAbiertoEn);
+         }},
+        {QStringLiteral("servidor"),
+         QStringLiteral("Prepara el servidor de una oficina: crear, migrar o importar un fichero."), UsoServidor(),
+         false,
+         [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
+             return EjecutarServidor(argumentos, DirectorioAplicacion(), salida, errores);
          }},
     };
     return ordenes;

@@ -38,14 +38,14 @@ public:
     EsquemaServidor()
         : nombre_(QStringLiteral("prueba_") + QUuid::createUuid().toString(QUuid::Id128).left(16)) {
         admin_ = db::Connection::openServer(cadenaServidor(), qEnvironmentVariable("VORN_PRUEBA_CLAVE"));
-        admin_->executeScript(QStringLiteral("CREATE SCHEMA %1").arg(nombre_));
+        admin_->executeServerScript(QStringLiteral("CREATE SCHEMA %1").arg(nombre_));
         cx_ = conectar();
-        cx_->executeScript(db::serverFunctionsScript());
+        cx_->executeServerScript(db::serverFunctionsScript());
     }
     ~EsquemaServidor() {
         cx_.reset();
         try {
-            admin_->executeScript(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(nombre_));
+            admin_->executeServerScript(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(nombre_));
         } catch (...) {
         }
     }

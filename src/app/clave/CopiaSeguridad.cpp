@@ -3,6 +3,7 @@
 #include "app/clave/DatosLineaOrdenes.h"
 #include "app/clave/LotesLineaOrdenes.h"
 #include "app/clave/OpcionesOrden.h"
+#include "app/clave/Servidor.h"
 #include "data/Configuracion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseFiles.h"
@@ -162,6 +163,11 @@ int EjecutarCopiaSeguridad(const QStringList& argumentos, const QString& carpeta
                            QTextStream& errores) {
     return EjecutarOrden(argumentos, QStringLiteral("Indique la carpeta donde se guarda la copia de seguridad."),
                          UsoCopiaSeguridad(), errores, [&](const Peticion& p) {
+                             // A server is backed up with its own tool, named with the exact command.
+                             if (const QString cadena = CadenaServidor(); !cadena.isEmpty()) {
+                                 errores << AvisoCopiaServidor(cadena) << Qt::endl;
+                                 return 1;
+                             }
                              DatosLineaOrdenes datos(p.baseDatos.isEmpty() ? carpetaAplicacion : p.baseDatos, p.clave);
                              const QString ruta = HacerCopiaSeguridad(datos.conexion(), ClaveBaseDatos(), p.ruta);
                              salida << QDir::toNativeSeparators(ruta) << Qt::endl;

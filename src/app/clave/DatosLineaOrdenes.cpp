@@ -1,6 +1,7 @@
 #include "app/clave/DatosLineaOrdenes.h"
 
 #include "app/clave/ClaveUsuario.h"
+#include "app/clave/Servidor.h"
 #include "data/Configuracion.h"
 #include "data/cClaseDatosDAO.h"
 #include "data/cDataAnual.h"
@@ -69,6 +70,12 @@ QString AyudaOpcionesClave() {
 
 DatosLineaOrdenes::DatosLineaOrdenes(const QString& carpeta, const ClaveOrden& clave) {
     const QString dir = QFileInfo(carpeta).absoluteFilePath();
+    // An office's server, when one is chosen, in place of the file.
+    if (const QString cadena = CadenaServidor(); !cadena.isEmpty()) {
+        conexion_ = AbrirServidor(cadena, clave);
+        CrearObjetosDatos(conexion_, dir);
+        return;
+    }
     if (!QFileInfo(dir).isDir())
         throw ErrorPrograma(db::kInvalidPath, kOrigen,
                             QStringLiteral("La carpeta de la base de datos «%1» no existe.")

@@ -139,6 +139,14 @@ std::unique_ptr<Connection> Connection::openServer(const QString& conninfo, cons
     return c;
 }
 
+std::unique_ptr<Connection> Connection::openAnother() const {
+    if (!server_) throw engineError(kGeneric, QStringLiteral("segunda conexión a un fichero sin su contraseña"), kSource);
+    std::unique_ptr<Connection> c(new Connection);
+    c->server_ = server_->openAnother();
+    c->path_ = path_;
+    return c;
+}
+
 namespace {
 
 // A statement that may change a table's columns: the kept schemas are read again afterwards.
@@ -370,10 +378,16 @@ int Connection::executeServer(const std::string& sql, const std::vector<Valor>& 
     return server_->execute(sql, params, depth_ > 0);
 }
 
+void Connection::executeServerScript(const QString& sql) {
+    if (!server_) throw engineError(kGeneric, QStringLiteral("instrucción del servidor sobre un fichero"), kSource);
+    schemas_.clear();
+    server_->script(sql.toStdString());
+}
+
 void Connection::executeScript(const QString& sql) {
     if (server_) {
         schemas_.clear();
-        return server_->script(sql.toStdString());
+        return server_->script(ServerLink::fromFileDialect(sql.toStdString()));
     }
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);

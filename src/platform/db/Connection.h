@@ -41,6 +41,8 @@ public:
     // without the password (see checkServerString). Statements are the same; the Jet ones are
     // written in the server's dialect, the *Native ones are read as SQLite SQL and respelt.
     static std::unique_ptr<Connection> openServer(const QString& conninfo, const QString& password);
+    // A second connection to the same server with the same login; only on a server.
+    std::unique_ptr<Connection> openAnother() const;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -61,7 +63,9 @@ public:
     // Statements already written for the server ($n parameters, its own SQL); only on a server.
     Recordset queryServer(const std::string& sql, const std::vector<Valor>& params = {});
     int executeServer(const std::string& sql, const std::vector<Valor>& params = {});
-    // Several statements separated by ";", no parameters (schema scripts).
+    void executeServerScript(const QString& sql);
+    // Several statements separated by ";", no parameters (schema scripts); on a server they are
+    // read as the file's SQL and respelt, as the *Native ones are.
     void executeScript(const QString& sql);
 
     // A stored query of the database file, opened by name with positional parameters.

@@ -820,7 +820,7 @@ bool endsOrderBy(const Node& n) {
 
 // Every ORDER BY term gets the Spanish collation, also when it is an expression or an alias that
 // carries no collation of its own (numbers are not affected by it).
-void rewriteOrderBy(List& l) {
+void rewriteOrderBy(List& l, Dialect d) {
     bool any = false;
     for (size_t i = 0; i + 1 < l.size() && !any; ++i)
         any = isKw(l[i], Kw::Order) && isKw(l[i + 1], Kw::By);
@@ -839,7 +839,7 @@ void rewriteOrderBy(List& l) {
         out.push_back(std::move(l[i++]));
         // A union's ORDER BY names its result columns, which SQLite matches only when bare; they
         // sort by the collation of the first SELECT's columns.
-        if (!orderBy || compound)
+        if (!orderBy || (compound && d == Dialect::Sqlite))
             continue;
         out.push_back(std::move(l[i++]));
         for (;;) {
@@ -853,14 +853,21 @@ void rewriteOrderBy(List& l) {
             size_t insertAt = i;
             if (insertAt > start && (isKw(l[insertAt - 1], Kw::Asc) || isKw(l[insertAt - 1], Kw::Desc)))
                 --insertAt;
+            const bool descending = insertAt < i && isKw(l[insertAt], Kw::Desc);
             for (size_t k = start; k < insertAt; ++k)
                 out.push_back(std::move(l[k]));
-            if (insertAt > start && !collated) {
+            if (insertAt > start && !collated && d == Dialect::Sqlite) {
                 out.push_back(word("COLLATE"));
                 out.push_back(word(kSpanishCollation));
             }
             for (size_t k = insertAt; k < i; ++k)
                 out.push_back(std::move(l[k]));
+            // The server sorts text in Spanish through its collations; Null goes where the file
+            // puts it, before every value.
+            if (i > start && d == Dialect::Postgres) {
+                out.push_back(word("NULLS"));
+                out.push_back(word(descending ? "LAST" : "FIRST"));
+            }
             if (i < l.size() && isOp(l[i], ',')) {
                 out.push_back(std::move(l[i++]));
                 continue;
@@ -878,9 +885,7 @@ void translateList(List& l, Dialect d) {
     rewriteWords(l, d);
     rewriteConcat(l, d);
     rewriteLike(l, d);
-    // The server sorts text in Spanish through its collations: the file needs it said.
-    if (d == Dialect::Sqlite)
-        rewriteOrderBy(l);
+    rewriteOrderBy(l, d);
     rewriteStatements(l, d);
 }
 
@@ -951,7 +956,8 @@ class ServerWriter {
 public:
     explicit ServerWriter(const List& tree) { collectAliases(tree); }
 
-    void render(const List& l, QString& out) {
+    // `values`: the list is a row of INSERT ... VALUES.
+    void render(const List& l, QString& out, bool values = false) {
         bool orderBy = false;
         for (size_t i = 0; i < l.size(); ++i) {
             const Node& n = l[i];
@@ -963,7 +969,9 @@ public:
             const bool qualified = (i > 0 && isOp(l[i - 1], '.')) || (i + 1 < l.size() && isOp(l[i + 1], '.'));
             switch (n.kind) {
             case TokenKind::Open:
-                putGroup(out, n, [this](const List& kids, QString& o) { render(kids, o); });
+                putGroup(out, n, [this, row = i > 0 && isKw(l[i - 1], Kw::Values)](const List& kids, QString& o) {
+                    render(kids, o, row);
+                });
                 break;
             case TokenKind::Name:
                 put(out, n.pre, name(n.text, afterAs, orderBy && !qualified, qualifier(l, i)));
@@ -984,6 +992,17 @@ public:
             case TokenKind::Param:
                 put(out, n.pre, parameter(n.text));
                 break;
+            case TokenKind::Number:
+                // 0 and 1 stored into, or compared with, a column: also a Yes/No column on the
+                // server, which takes them only as untyped literals.
+                if ((n.text == QLatin1String("0") || n.text == QLatin1String("1")) &&
+                    !(i > 0 && (isOp(l[i - 1], '-') || isOp(l[i - 1], '+'))) &&
+                    (values || (i > 0 && (isOp(l[i - 1], '=') || (l[i - 1].kind == TokenKind::Op &&
+                                                                   l[i - 1].text == QLatin1String("<>"))))))
+                    put(out, n.pre, QLatin1Char('\'') + n.text + QLatin1Char('\''));
+                else
+                    put(out, n.pre, n.text);
+                break;
             default:
                 put(out, n.pre, n.text);
                 break;
@@ -998,7 +1017,8 @@ private:
     }
 
     static bool passThrough(const QString& w) {
-        static const char* const words[] = {"COLLATE", "DEFAULT", "OFFSET", "CURRENT_DATE", "CURRENT_TIMESTAMP"};
+        static const char* const words[] = {"COLLATE", "DEFAULT", "OFFSET", "CURRENT_DATE", "CURRENT_TIMESTAMP",
+                                            "NULLS", "FIRST", "LAST"};
         for (const char* k : words)
             if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
                 return true;

@@ -23,7 +23,9 @@ namespace db {
 // that an alias keeps its spelling; ? parameters become $n; True/False stay Booleans; every & operand
 // goes through jet_texto, so the server's jet_concat sees the file's texts; IsNull(x) becomes
 // "x IS NULL", Nz(x, y) COALESCE; every LIKE calls the server's jet_like; _rowid_ is ctid; ORDER BY
-// is left to the server's Spanish collations.
+// puts Null first as the file does (Spanish order comes from the server's collations); 0 and 1
+// stored into or compared with a column are untyped literals, which a Yes/No column (a Boolean on
+// the server) also takes.
 enum class Dialect { Sqlite, Postgres };
 
 class JetTranslator {

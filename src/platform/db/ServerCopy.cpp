@@ -118,7 +118,7 @@ std::vector<TableCopy> copyFileToServer(Connection& file, Connection& server) {
                             .arg(quoted(table), quoted(name), quoteText(declared.isEmpty() ? QStringLiteral("TEXT") : declared));
         }
         if (!keys.isEmpty()) cols += QStringLiteral(", PRIMARY KEY (") + keys + QLatin1Char(')');
-        server.executeScript(QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (") + cols +
+        server.executeServerScript(QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (") + cols +
                              QStringLiteral(");\n") + comments.join(QStringLiteral(";\n")));
 
         const Recordset rows = file.queryNative(("SELECT * FROM " + quoted(table)).toStdString());

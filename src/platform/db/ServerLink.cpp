@@ -265,6 +265,28 @@ void ServerLink::startSession() {
            quoteText(zone.isEmpty() ? QStringLiteral("UTC") : zone).toStdString());
 }
 
+std::unique_ptr<ServerLink> ServerLink::openAnother() const {
+    PQconninfoOption* opts = PQconninfo(conn_);
+    std::vector<const char*> keys, values;
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
+        if (!o->val) continue;
+        keys.push_back(o->keyword);
+        values.push_back(o->val);
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    std::unique_ptr<ServerLink> link(new ServerLink);
+    link->description_ = description_;
+    link->conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(opts);
+    if (PQstatus(link->conn_) != CONNECTION_OK)
+        throw ErrorPrograma(kIoError, kSource,
+                            QStringLiteral("No se puede conectar con el %1.\n%2")
+                                .arg(description_, QString::fromUtf8(PQerrorMessage(link->conn_)).trimmed()));
+    link->startSession();
+    return link;
+}
+
 ServerLink::~ServerLink() {
     if (conn_)
         PQfinish(conn_);
@@ -351,6 +373,7 @@ std::string ServerLink::fromFileDialect(const std::string& sql) {
     out.reserve(s.size() + 16);
     int next = 0;
     QString previousWord; // the word before, upper case: a name follows TABLE, INTO, EXISTS and ON
+    bool values = false;  // inside the rows of INSERT ... VALUES
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = s[i];
@@ -389,6 +412,20 @@ std::string ServerLink::fromFileDialect(const std::string& sql) {
                 out += QLatin1Char('$') + QString::number(++next);
             }
             i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('.')))
+                ++j;
+            const QString number = s.mid(i, j - i);
+            const QString before = QStringView(out).trimmed().right(2).toString();
+            const bool compared = before.endsWith(QLatin1Char('=')) || before == QLatin1String("<>");
+            // 0 and 1 into or against a column: a Yes/No column on the server takes them only untyped.
+            const bool signed_ = before.endsWith(QLatin1Char('-')) || before.endsWith(QLatin1Char('+'));
+            if ((number == QLatin1String("0") || number == QLatin1String("1")) && (compared || values) && !signed_)
+                out += QLatin1Char('\'') + number + QLatin1Char('\'');
+            else
+                out += number;
+            i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             qsizetype j = i;
             while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$')))
@@ -413,8 +450,14 @@ std::string ServerLink::fromFileDialect(const std::string& sql) {
             else
                 out += quotedUpper(w);
             previousWord = upper;
+            static const QStringList endsRows = {QStringLiteral("RETURNING"), QStringLiteral("ON"),
+                                                 QStringLiteral("SELECT"), QStringLiteral("WHERE"),
+                                                 QStringLiteral("SET"), QStringLiteral("FROM")};
+            values = upper == QLatin1String("VALUES") || (values && !endsRows.contains(upper));
             i = j;
         } else {
+            if (c == QLatin1Char(';'))
+                values = false;
             out += c;
             ++i;
         }

@@ -26,6 +26,9 @@ void checkServerString(const QString& conninfo);
 class ServerLink {
 public:
     static std::unique_ptr<ServerLink> open(const QString& conninfo, const QString& password);
+    // Another connection to the same server with the same login (libpq keeps what it connected
+    // with; the program stores nothing).
+    std::unique_ptr<ServerLink> openAnother() const;
     ~ServerLink();
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;

@@ -106,12 +106,21 @@ void VinoTest::SetUp() {
     linea(2, 915, "1", "B12345674", "NULL", "38");
     linea(2, 915, "1", "B12345674", "NULL", "38");
     sql(lineas);
+#ifdef VORN_PRUEBA_EN_SERVIDOR
+    // The same world on a server: every test below works on it.
+    VORN_SIN_SERVIDOR_SALTA();
+    esquema = std::make_unique<prueba::EsquemaServidor>();
+    db::copyFileToServer(*cx, esquema->cx());
+    cx = esquema->conectar();
+    gDatos->setConexion(cx);
+#endif
 }
 
 void VinoTest::TearDown() {
     gDataComun.reset();
     gDatos.reset();
     cx.reset();
+    esquema.reset();
 }
 
 Valor VinoTest::valor(const QString& consulta) {
@@ -120,6 +129,7 @@ Valor VinoTest::valor(const QString& consulta) {
 }
 
 std::unique_ptr<db::Connection> VinoTest::segundaConexion() {
+    if (esquema) return esquema->conectar();
     return db::Connection::open(RutaFichero(gDatos->Directorio(), "Vorn.mdb"), ClaveBaseDatos());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "../../support/ServidorPrueba.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,4 +44,6 @@ protected:
     QTemporaryDir dir;
     QString ruta;
     std::shared_ptr<db::Connection> cx;
+    // Built with VORN_PRUEBA_EN_SERVIDOR, the same tests run on a server holding this world.
+    std::unique_ptr<prueba::EsquemaServidor> esquema;
 };

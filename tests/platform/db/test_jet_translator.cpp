@@ -574,10 +574,10 @@ TEST(JetServerDialect, WritesThePostgresFormOfEachConstruct) {
          "SELECT jet_concat(jet_texto(\"NOMBRE\"), jet_texto(' '), jet_texto(12.5)) AS \"Texto Largo\" FROM \"T\" "
          "WHERE \"K\" = $1"},
         {"SELECT IIf(IsNull(a), 0, a) AS maxID FROM T ORDER BY maxID",
-         "SELECT (CASE WHEN ((\"A\") IS NULL) THEN 0 ELSE \"A\" END) AS \"maxID\" FROM \"T\" ORDER BY \"maxID\""},
+         "SELECT (CASE WHEN ((\"A\") IS NULL) THEN 0 ELSE \"A\" END) AS \"maxID\" FROM \"T\" ORDER BY \"maxID\" NULLS FIRST"},
         {"SELECT TOP 5 T.A FROM T AS t WHERE T.F >= #03/25/2024# AND L = True ORDER BY t.A DESC",
          "SELECT \"t\".\"A\" FROM \"T\" AS \"t\" WHERE \"t\".\"F\" >= '2024-03-25 00:00:00' AND \"L\" = TRUE ORDER BY "
-         "\"t\".\"A\" DESC LIMIT 5"},
+         "\"t\".\"A\" DESC NULLS LAST LIMIT 5"},
         {"SELECT Nz(A, 0), Nz(B), Format(F, 'dd/mm/yyyy') FROM T",
          "SELECT COALESCE(\"A\", 0), jet_nz(\"B\"), jet_format(\"F\", 'dd/mm/yyyy') FROM \"T\""},
         {"SELECT A FROM T WHERE N LIKE 'B*' AND NOT M LIKE ?1",
@@ -588,10 +588,16 @@ TEST(JetServerDialect, WritesThePostgresFormOfEachConstruct) {
          "INSERT INTO \"T\" (\"A\", \"B\") VALUES ($1, jet_left('x', 1))"},
         {"DELETE * FROM T WHERE K = :k OR J = :k", "DELETE FROM \"T\" WHERE \"K\" = $1 OR \"J\" = $1"},
         {"UPDATE T SET T.A = \"x\" WHERE _rowid_ = ?", "UPDATE \"T\" SET \"A\" = 'x' WHERE ctid = $1"},
+        // 0 and 1 against or into a column are untyped, so a Yes/No column takes them; Null sorts
+        // first, as in the file.
+        {"SELECT X FROM T WHERE B = 1 AND N > 1 AND C <> 0 ORDER BY X DESC, Y",
+         "SELECT \"X\" FROM \"T\" WHERE \"B\" = '1' AND \"N\" > 1 AND \"C\" <> '0' ORDER BY \"X\" DESC NULLS LAST, "
+         "\"Y\" NULLS FIRST"},
+        {"INSERT INTO T VALUES (1, Null, 0, 12)", "INSERT INTO \"T\" VALUES ('1', Null, '0', 12)"},
         // A column called ROWID stays a column.
         {"SELECT max(ROWID) AS maxROWID FROM T", "SELECT max(\"ROWID\") AS \"maxROWID\" FROM \"T\""},
         // A column alias that is also a table's name does not rename the table.
-        {"SELECT X.A AS x FROM X ORDER BY x", "SELECT \"X\".\"A\" AS \"x\" FROM \"X\" ORDER BY \"x\""},
+        {"SELECT X.A AS x FROM X ORDER BY x", "SELECT \"X\".\"A\" AS \"x\" FROM \"X\" ORDER BY \"x\" NULLS FIRST"},
         // Literals and bracketed names keep their text; only the quoting changes.
         {"SELECT [a & b*#True] FROM T WHERE N = 'a & b * # True \"x\" [y] ?'",
          "SELECT \"A & B*#TRUE\" FROM \"T\" WHERE \"N\" = 'a & b * # True \"x\" [y] ?'"},

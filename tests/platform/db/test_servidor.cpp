@@ -70,6 +70,9 @@ TEST(ServerString, StatementsWrittenForTheFileAreRespeltForTheServer) {
          "CREATE TABLE \"TEMP_3A\" (\"X\" varchar(10) COLLATE vorn_espanol, \"D\" double precision, \"F\" timestamp(0), "
          "\"N\" INTEGER)"},
         {"SELECT count(*) FROM [Mi Tabla] WHERE K = ?2", "SELECT count(*) FROM \"MI TABLA\" WHERE \"K\" = $2"},
+        {"INSERT INTO T VALUES (1, NULL, 0, 12, 'x = 1', -1); UPDATE T SET B = 0 WHERE K = 1 AND N > 1",
+         "INSERT INTO \"T\" VALUES ('1', NULL, '0', 12, 'x = 1', -1); UPDATE \"T\" SET \"B\" = '0' WHERE \"K\" = '1' "
+         "AND \"N\" > 1"},
     };
     for (const Case& cs : cases) EXPECT_EQ(db::ServerLink::fromFileDialect(cs.file), cs.server) << cs.file;
 }
