@@ -68,7 +68,11 @@ inline void Teclear(QLineEdit* campo, const QString& texto) {
     campo->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
     if (texto.isEmpty()) QTest::keyClick(campo, Qt::Key_Delete);
-    else QTest::keyClicks(campo, texto);
+    for (const QChar c : texto) {
+        // Letters beyond ASCII (ñ, accents) come as the key's text, as a Spanish keyboard sends them.
+        if (c.unicode() < 128) QTest::keyClick(campo, c.toLatin1());
+        else QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     QTest::keyClick(campo, Qt::Key_Tab);
 }
 

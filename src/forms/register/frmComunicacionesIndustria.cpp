@@ -209,8 +209,12 @@ void frmComunicaciones::CargarIndustria() {
     LG_INICIO->setChecked(!c("LG_INICIO").isNullOrEmpty() && c("LG_INICIO").toInt32() == 1);
     const int cese = c("LG_CESE").isNullOrEmpty() ? 0 : c("LG_CESE").toInt32();
     LG_CESE->setChecked(cese != 0);
+    // Options of one group cannot be unticked one by one: without a cease neither stays ticked
+    // from the communication shown before.
+    for (QRadioButton* o : {optTemporal, optDefinitivo}) o->setAutoExclusive(false);
     optTemporal->setChecked(cese == 1);
     optDefinitivo->setChecked(cese == 2);
+    for (QRadioButton* o : {optTemporal, optDefinitivo}) o->setAutoExclusive(true);
     optTemporal->setEnabled(cese != 0);
     optDefinitivo->setEnabled(cese != 0);
     Campo("TX_NOMBRE")->setText(texto(c("TX_NOMBRE")));
