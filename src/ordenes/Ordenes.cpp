@@ -40,7 +40,7 @@ const std::vector<Orden>& Ordenes() {
              return EjecutarCopiaSeguridad(argumentos, DirectorioAplicacion(), salida, errores);
          }},
         {QStringLiteral("servidor"),
-         QStringLiteral("Prepara el servidor de una oficina: crear, migrar o importar un fichero."), UsoServidor(),
+         QStringLiteral("Prepara el servidor de una oficina."), UsoServidor(),
          false,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarServidor(argumentos, DirectorioAplicacion(), salida, errores);
