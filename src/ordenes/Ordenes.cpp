@@ -72,7 +72,7 @@ const std::vector<Orden>& Ordenes() {
              return EjecutarRestaurar(argumentos, DirectorioAplicacion(), salida, errores, ProgramaAbiertoEn);
          }},
         {QStringLiteral("servidor"),
-         QStringLiteral("Prepara el servidor de una oficina: crear, migrar o importar un fichero."), UsoServidor(),
+         QStringLiteral("Prepara el servidor de una oficina."), UsoServidor(),
          false,
          [](const QStringList& argumentos, QTextStream& salida, QTextStream& errores) {
              return EjecutarServidor(argumentos, DirectorioAplicacion(), salida, errores);

@@ -2,6 +2,7 @@
 
 #include "BaseFicheros.h"
 #include "../support/ColumnasFicheroVino.h"
+#include "../support/ServidorPrueba.h"
 
 #include "export/GeneraExistencias.h"
 #include "export/GeneraProduccion.h"
@@ -327,6 +328,37 @@ TEST_F(GeneraExistenciasTest, AMissingOwnerLeavesItsColumnsEmpty) {
     EXPECT_EQ(p["TX_CIFNIF"], "");
     EXPECT_EQ(p["TX_NOMBRE_RS"], "");
     EXPECT_TRUE(d["VORNR_DECL_EXIST_PRODUCTOS"].filas.empty());
+}
+
+// The same data on a server writes the same files, byte for byte.
+QByteArray bytesDe(const QString& ruta) {
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return f.readAll();
+}
+
+void comprobarEnServidor(std::shared_ptr<db::Connection>& cx, const std::function<QString(const QString&)>& generar) {
+    QTemporaryDir desdeFichero, desdeServidor;
+    const QByteArray fichero = bytesDe(generar(desdeFichero.path()));
+    prueba::EsquemaServidor esquema;
+    db::copyFileToServer(*cx, esquema.cx());
+    gDatos->setConexion(esquema.conectar());
+    const QString ruta = generar(desdeServidor.path());
+    EXPECT_EQ(QFileInfo(ruta).fileName().toStdString(), QDir(desdeFichero.path()).entryList(QDir::Files).value(0).toStdString());
+    const QByteArray servidor = bytesDe(ruta);
+    EXPECT_GT(fichero.size(), 500);
+    EXPECT_EQ(servidor.toStdString(), fichero.toStdString());
+    gDatos->setConexion(cx);
+}
+
+TEST_F(GeneraProduccionTest, AServerHoldingTheSameDataWritesTheSameFile) {
+    VORN_SIN_SERVIDOR_SALTA();
+    comprobarEnServidor(cx, [](const QString& carpeta) { return GenerarFicheroProduccion(12, carpeta); });
+}
+
+TEST_F(GeneraExistenciasTest, AServerHoldingTheSameDataWritesTheSameFile) {
+    VORN_SIN_SERVIDOR_SALTA();
+    comprobarEnServidor(cx, [](const QString& carpeta) { return GenerarFicheroExistencias(4, carpeta); });
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Arbitrary text into the Jet translator: it must translate it or refuse it with ErrorPrograma,
 // never crash, hang or read out of bounds, and what it hands SQLite must never end inside a
-// string, a quoted name or a comment. The same bytes also drive the LIKE matcher.
+// string, a quoted name or a comment. The same bytes also go through the server's writer and the
+// server's respelling of the file's statements (which must not crash either) and drive the LIKE
+// matcher.
 #include "platform/db/ErrorPrograma.h"
 #include "platform/db/JetPattern.h"
 #include "platform/db/JetTranslator.h"
+#include "platform/db/ServerLink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     } catch (const ErrorPrograma&) {
     }
+    try {
+        (void)db::JetTranslator::translateUncached(text, db::Dialect::Postgres);
+    } catch (const ErrorPrograma&) {
+    }
+    (void)db::ServerLink::fromFileDialect(std::string(reinterpret_cast<const char*>(data), size));
     // First line: the pattern; the rest: the text matched against it.
     const qsizetype newline = text.indexOf(QLatin1Char('\n'));
     if (newline >= 0)

@@ -168,19 +168,25 @@ QString AvisoCopiaServidor(const QString& cadena) {
 
 QString UsoServidor() {
     return QStringLiteral(
-        "Uso: vorn servidor crear [--servidor CADENA] [--clave-stdin]\n"
-        "     vorn servidor migrar [--servidor CADENA] [--clave-stdin]\n"
-        "     vorn servidor importar FICHERO [--servidor CADENA] [--clave-stdin]\n"
-        "Prepara el servidor PostgreSQL de una oficina, donde varios puestos trabajan a la vez.\n"
-        "  crear     Crea el esquema con los datos maestros de la instalación (VORN_NEW.MDB).\n"
-        "  migrar    Aplica una vez los cambios de versión pendientes del esquema.\n"
-        "  importar  Lleva al servidor la base de datos de un puesto (todas sus tablas y filas) y lo\n"
-        "            comprueba contando las filas y comparando el contenido de ambas.\n"
-        "CADENA es la cadena de conexión sin la contraseña (p. ej. \"host=oficina dbname=vorn user=ana "
-        "sslmode=require\");\n"
-        "sin --servidor se toma de VORN_SERVIDOR o del ajuste BaseDatos/Servidor. Un servidor que no está\n"
-        "en este equipo exige sslmode=require o más. La contraseña del servidor se lee de VORN_CLAVE o, con\n"
-        "--clave-stdin, de la entrada; al importar, la del fichero se busca como en las demás órdenes y la\n"
+        "Uso: vorn servidor TIPO [FICHERO] [--servidor CADENA] [--clave-stdin]\n"
+        "\n"
+        "Prepara el servidor PostgreSQL de una oficina, donde varios puestos trabajan\n"
+        "a la vez.\n"
+        "\n"
+        "TIPO    crear, migrar o importar.\n"
+        "        crear hace el esquema con los datos maestros de la instalación\n"
+        "        (VORN_NEW.MDB); migrar aplica una vez los cambios de versión pendientes;\n"
+        "        importar lleva al servidor la base de datos FICHERO de un puesto, todas\n"
+        "        sus tablas y filas, y lo comprueba contando y comparando su contenido.\n"
+        "\n"
+        "Opciones:\n"
+        "  --servidor CADENA        Conexión sin contraseña; si falta, VORN_SERVIDOR.\n"
+        "  --clave-stdin            Lee la contraseña del servidor de la entrada.\n"
+        "  -h, --help               Muestra esta ayuda y termina.\n"
+        "\n"
+        "Un servidor que no está en este equipo exige sslmode=require o más. La\n"
+        "contraseña del servidor se lee de VORN_CLAVE o, con --clave-stdin, de la\n"
+        "entrada; al importar, la del fichero se busca como en las demás órdenes y la\n"
         "del servidor en VORN_CLAVE_SERVIDOR.\n");
 }
 
