@@ -65,6 +65,8 @@ public:
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
         static_cast<QObject*>(combo_->lineEdit())->event(e);
+        // Accepted, or the application hands it on to the parents all the same.
+        e->accept();
         return true;
     }
 
