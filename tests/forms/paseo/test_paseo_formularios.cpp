@@ -270,24 +270,23 @@ private:
     // What the stored entry `clave` looks like on a form of the same kind that shows it fresh.
     std::optional<Pantalla> Guardada(const QString& clave) {
         for (int intento = 0; intento < 2; ++intento) {
-            if (!referencia_) referencia_ = f_.crear();
+            const bool recien = !referencia_;
+            if (recien) referencia_ = f_.crear();
             ui::ListGrid* lista = referencia_->findChild<ui::ListGrid*>(QStringLiteral("GridEX1"));
             for (int fila = 0; fila < lista->rowCount(); ++fila) {
                 if (lista->value(fila, f_.columnaLista).str().trimmed() != clave) continue;
                 // The oracle's own way to an entry (the form under walk is driven by clicks only):
                 // through another row, so the entry is read afresh even when its row is current.
-                if (lista->currentRow() == fila) {
-                    if (lista->rowCount() < 2) {
-                        referencia_.reset();
-                        return Guardada(clave);
-                    }
+                if (lista->currentRow() == fila && !recien) {
+                    if (lista->rowCount() < 2) break; // read afresh by a new form, which shows its one row
                     lista->setCurrentRow(fila == 0 ? 1 : 0);
                 }
                 lista->setCurrentRow(fila);
                 if (referencia_->ClaveEnPantalla().str().trimmed() != clave) return std::nullopt;
                 return LeerPantalla(*referencia_);
             }
-            referencia_.reset(); // saved after the list was read: a fresh form lists it
+            // Saved after the list was read, or its only row: a fresh form lists it and shows it.
+            referencia_.reset();
         }
         return std::nullopt;
     }
