@@ -7,6 +7,7 @@
 
 #include "../forms/register/DeclaracionTest.h"
 #include "../forms/wine/LineaCuadroB.h"
+#include "../support/Teclado.h"
 
 #include "app/BaseDatos.h"
 #include "app/Globales.h"
@@ -188,8 +189,7 @@ protected:
         if (nif.isEmpty()) return (fallo = QStringLiteral("no free producer")), false;
         p.findChild<QAction*>("ID_InsertarNuevo")->trigger();
         fake->expectQuestion("cargar los productos correspondientes a la campaña 2030", Answer::Yes);
-        p.cboNU_CAMP->setEditText("2030");
-        emit p.cboNU_CAMP->activated(p.cboNU_CAMP->currentIndex());
+        teclearAgno(p.cboNU_CAMP, "2030");
         elegirDato(p.cboBodega, copia + 1);
         fake->expectQuestion("crear una Declaración de Producción", Answer::Yes);
         elegirDato(p.cboPropietario, nif);

@@ -1,5 +1,10 @@
 #include "platform/ui/FormattedLineEdit.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include <memory>
+
 #include "platform/ui/UserInteraction.h"
 
 #include <QFocusEvent>
@@ -79,7 +84,12 @@ private:
 } // namespace
 
 FormattedLineEdit::FormattedLineEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::inputRejected, this, [this] { refuse(refused_); });
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        // setText reports a value it cannot validate too, but keeps it: that is a stored value shown
+        // as it is, not something the user typed. Only keys, input methods, drops and the context
+        // menu are the user's.
+        if (usuario_ > 0) refuse(refused_);
+    });
 }
 
 void FormattedLineEdit::applyFormat(const Format& format) {
@@ -164,6 +174,32 @@ void FormattedLineEdit::refuse(const QString& text) {
     if (!hasInteraction()) return;
     interaction().showProgramMessage(
         QStringLiteral("El campo \"%1\" no admite \"%2\". Escriba %3.").arg(name(), text, expectedForm(format_)));
+}
+
+void FormattedLineEdit::keyPressEvent(QKeyEvent* event) {
+    ++usuario_;
+    QLineEdit::keyPressEvent(event);
+    --usuario_;
+}
+
+void FormattedLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+    ++usuario_;
+    QLineEdit::inputMethodEvent(event);
+    --usuario_;
+}
+
+void FormattedLineEdit::dropEvent(QDropEvent* event) {
+    ++usuario_;
+    QLineEdit::dropEvent(event);
+    --usuario_;
+}
+
+void FormattedLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // Shown modally so that a paste chosen from it counts as the user's.
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    ++usuario_;
+    menu->exec(event->globalPos());
+    --usuario_;
 }
 
 void FormattedLineEdit::focusOutEvent(QFocusEvent* event) {

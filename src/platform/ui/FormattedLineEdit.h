@@ -65,6 +65,10 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyFormat(const Format& format);
@@ -74,6 +78,7 @@ private:
     Format format_;
     QString caption_;
     QString refused_; // the edit the validator turned down last
+    int usuario_ = 0; // inside an edit the user made (keys, input method, drop, context menu)
 };
 
 } // namespace ui

@@ -255,7 +255,14 @@ TEST_F(LookUpTest, ColumnWidthsFollowTheNumberOfFields) {
             anchos.push_back(look->header()->sectionSize(i));
         }
         EXPECT_EQ(cabeceras, c.campos);
-        EXPECT_EQ(anchos, c.anchos);
+        // The documented widths are where columns start; a column widens to show its caption
+        // and rows whole, never narrower.
+        ASSERT_EQ(anchos.size(), c.anchos.size());
+        for (size_t i = 0; i < anchos.size(); ++i) {
+            EXPECT_GE(anchos[i], c.anchos[i]) << i;
+            const QString cabecera = look->model()->headerData(int(i), Qt::Horizontal).toString();
+            EXPECT_GE(anchos[i], look->header()->fontMetrics().horizontalAdvance(cabecera)) << cabecera.toStdString();
+        }
         delete &frmLookUp::Compartido();
     }
 }

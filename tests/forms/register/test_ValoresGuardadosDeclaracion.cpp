@@ -59,7 +59,7 @@ TEST_F(ValoresGuardadosDeclaracion, DaysHoursAndAnOddHealthNumberAreShownAndKept
     EXPECT_EQ(hijo<QLineEdit>(g, "fpText29")->text(), "366");
     EXPECT_EQ(hijo<QLineEdit>(g, "fpText28")->text(), "25,125");
     // The number the three boxes cannot show is named on opening.
-    ASSERT_EQ(fake->programMessages().size(), 1);
+    ASSERT_EQ(fake->programMessages().size(), 1) << fake->programMessages().join('\n').toStdString();
     EXPECT_TRUE(fake->programMessages()[0].contains("Nº Registro Sanitario")) << fake->programMessages()[0].toStdString();
     EXPECT_TRUE(fake->programMessages()[0].contains("ES-40.1234/SO-B"));
     fake->clearRecords();

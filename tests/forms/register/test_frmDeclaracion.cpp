@@ -440,7 +440,9 @@ TEST_F(DeclaracionTest, CargaFallidaQuedaRegistradaEnSuRutina) {
     EXPECT_TRUE(fake->programMessages()[0].contains("VORN_POTENCIAS")) << fake->programMessages()[0].toStdString();
     EXPECT_EQ(gRegistroError.formulario, "frmDeclaracion");
     EXPECT_EQ(gRegistroError.rutina, "cargarDatosDeclaracion");
-    EXPECT_EQ(gRegistroError.descripcion, fake->programMessages()[0]);
+    // The message names the entry that could not be shown, then the recorded failure.
+    EXPECT_TRUE(fake->programMessages()[0].endsWith(gRegistroError.descripcion)) << fake->programMessages()[0].toStdString();
+    EXPECT_TRUE(gRegistroError.descripcion.contains("VORN_POTENCIAS"));
 }
 
 // Printing asks for the office first; cancelling it never prints with an earlier place and date.

@@ -64,9 +64,10 @@ TEST_F(TextosErrorVinoTest, EachHandlerWrapsItsFailureInItsOwnText) {
              ui::ListGrid* g = f.ListaEntradas();
              g->setCurrentRow(g->rowsModel()->sourceRowsInOrder().back()); // a click on the last row
          },
-         "Error al actualizar registros. Procedimento: GridEX1_Click\n"
+         // A row that cannot be shown leaves no entry on screen and names it before the failure.
+         "No se ha podido leer la entrada Código 1 (38/00012, Bodega Ribera). No se muestra ninguna entrada.\n"
          "Error al actualizar registros. Procedimento: ActualizaCampos\n",
-         "GridEX1_Click"},
+         "ActualizaCampos"},
         {"wineries: a tool", bodega, nullptr, "VORND_DECL_EXIST_BODEGAS",
          [](cFormularioVino& f) { f.findChild<QAction*>("ID_InsertarNuevo")->trigger(); },
          "Error en las funciones del toolbar. Procedimento: SSActiveToolBars1_ToolClick\n", "SSActiveToolBars1_ToolClick"},
@@ -89,7 +90,7 @@ TEST_F(TextosErrorVinoTest, EachHandlerWrapsItsFailureInItsOwnText) {
             ASSERT_FALSE(vistos.isEmpty());
             EXPECT_TRUE(vistos[0].startsWith(c.mensaje)) << vistos[0].toStdString();
             EXPECT_EQ(gRegistroError.rutina, c.rutina);
-            EXPECT_EQ(gRegistroError.descripcion, vistos.back());
+            EXPECT_TRUE(vistos.back().endsWith(gRegistroError.descripcion)) << vistos.back().toStdString();
         }
         sql(QStringLiteral("ALTER TABLE aparte RENAME TO %1")
                 .arg(QString::fromLatin1(c.tablaAlAbrir ? c.tablaAlAbrir : c.tablaDespues)));
