@@ -55,7 +55,7 @@ TEST_F(CamposFormateadosTest, HostileTypingAndPastingKeepOnlyWhatTheColumnStores
         } else {
             QApplication::clipboard()->setText(c.entrada);
             c.campo->selectAll();
-            c.campo->paste();
+            QTest::keyClick(c.campo, Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(c.campo->text(), c.queda) << nombre;
         EXPECT_EQ(fake->programMessages().size(), c.avisos) << nombre << ": " << fake->programMessages().join(" | ").toStdString();
