@@ -5,6 +5,7 @@
 #include "GeneradorOficina.h"
 
 #include "../support/FormulariosOficina.h"
+#include "../support/Usuario.h"
 
 #include "app/BaseDatos.h"
 #include "data/cClaseDatosDAO.h"
@@ -157,9 +158,9 @@ TEST_P(IdaYVuelta, EveryEntrySavedAgainKeepsEveryStoredByte) {
         for (int fila = 0; fila < lista->rowCount(); ++fila) {
             SCOPED_TRACE(std::string(c.nombre) + " fila " + std::to_string(fila));
             fake->clearRecords();
-            pestanas->setCurrentIndex(0);
-            lista->setCurrentRow(fila);
-            pestanas->setCurrentIndex(1);
+            usuario::PulsarPestana(pestanas, 0);
+            usuario::PulsarFila(lista, fila);
+            usuario::PulsarPestana(pestanas, 1);
             QCoreApplication::processEvents();
             const auto antes = volcado();
             auto* l = f->findChild<QLineEdit*>(QString::fromUtf8(campo->second));

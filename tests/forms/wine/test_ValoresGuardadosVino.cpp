@@ -57,7 +57,7 @@ TEST_F(ValoresGuardadosTest, WineryBoxesHoldWhatTheirColumnsHold) {
     frmBodega f;
     f.show();
     irA(f.ListaEntradas(), "codigo", "2");
-    pestanas(&f)->setCurrentIndex(1);
+    usuario::PulsarPestana(pestanas(&f), 1);
     EXPECT_EQ(f.TX_NOMBRE_RS->text(), nombre);
     EXPECT_EQ(f.domicilio->TX_NVIAC->text(), via);
     EXPECT_EQ(f.domicilio->TX_CNUMER->text(), "BIS");
@@ -101,7 +101,7 @@ TEST_F(ValoresGuardadosTest, AWineryWithNullsOpensAndItsSaveAsksForWhatIsMissing
     frmBodega f;
     f.show();
     irA(f.ListaEntradas(), "codigo", "2");
-    pestanas(&f)->setCurrentIndex(1);
+    usuario::PulsarPestana(pestanas(&f), 1);
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     EXPECT_EQ(f.TX_NOMBRE_RS->text(), "Bodega Llano");
     EXPECT_EQ(f.CD_NUMERO_KEV->text(), "");
@@ -121,9 +121,9 @@ TEST_F(ValoresGuardadosTest, AWineryWithNullsOpensAndItsSaveAsksForWhatIsMissing
     // Another winery is read and saved beside it (the register-number check reads every winery).
     fake->clearRecords();
     fake->expectQuestion("¿Desea guardar los cambios?", Answer::No);
-    pestanas(&f)->setCurrentIndex(0);
+    usuario::PulsarPestana(pestanas(&f), 0);
     irA(f.ListaEntradas(), "codigo", "1");
-    pestanas(&f)->setCurrentIndex(1);
+    usuario::PulsarPestana(pestanas(&f), 1);
     QTest::keyClicks(f.TX_ROTULO, " Alto");
     herramienta(&f, "ID_Guardar");
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
@@ -136,10 +136,9 @@ TEST_F(ValoresGuardadosTest, AStockConceptWithoutItsKindIsATotalLine) {
     frmDeclaracionExistencias f;
     f.show();
     herramienta(&f, "ID_InsertarNuevo");
-    f.cboNU_CAMP->setEditText("2031");
     fake->expectQuestion(" Se va a proceder a cargar los productos correspondientes a la campaña 2031 ¿Desea continuar?",
                          Answer::Yes);
-    emit f.cboNU_CAMP->lineEdit()->returnPressed();
+    teclearAgno(f.cboNU_CAMP, "2031");
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     const cRejillaEditable& g = *f.RejillaDetalle("grdProdExt");
     ASSERT_EQ(g.FilasDatos(), 2);
@@ -159,7 +158,7 @@ TEST_F(ValoresGuardadosTest, AnnexLinesKeepTheirYieldAndOnlyEditedOrDeletedLines
     frmDeclaracionProduccion f;
     f.show();
     irA(f.ListaEntradas(), "id_secproduccion", "1");
-    pestanas(&f)->setCurrentIndex(1);
+    usuario::PulsarPestana(pestanas(&f), 1);
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     cRejillaEditable* lineas = f.RejillaDetalle(rejillasProduccion::kCuadroB);
     int fila99 = 0, fila1 = 0;
@@ -178,10 +177,10 @@ TEST_F(ValoresGuardadosTest, AnnexLinesKeepTheirYieldAndOnlyEditedOrDeletedLines
     EXPECT_EQ(volcado("VORND_DECL_PROD_3A_DETALLE"), antes);
 
     // The half-empty line is deleted with the next save.
-    pestanas(&f)->setCurrentIndex(4);
+    usuario::PulsarPestana(pestanas(&f), 4);
     const int producto = f.cboMaestroIIIA->findData(912);
-    f.cboMaestroIIIA->setCurrentIndex(producto);
-    emit f.cboMaestroIIIA->activated(producto);
+    elegirConTeclas(f.cboMaestroIIIA, producto);
+    ASSERT_EQ(f.cboMaestroIIIA->currentIndex(), producto);
     ASSERT_FALSE(f.grdProdCuadroB->isRowHidden(fila99 - 1));
     // The half-empty line sorts first among the product's lines: Ctrl+Home reaches it.
     ASSERT_EQ(fila99, 1);
@@ -205,7 +204,7 @@ TEST_F(ValoresGuardadosTest, ReceiptQuantitiesInOlderShapesAreShownAndKept) {
         frmJustificantes f;
         f.show();
         irA(f.ListaEntradas(), "id_secreferencia", "1");
-        pestanas(&f)->setCurrentIndex(1);
+        usuario::PulsarPestana(pestanas(&f), 1);
         EXPECT_EQ(f.NU_CANTIDAD->text(), QString::fromUtf8(guardada));
         tocarYDeshacer(f.TX_LUGAR);
         herramienta(&f, "ID_Guardar");
@@ -217,7 +216,7 @@ TEST_F(ValoresGuardadosTest, ReceiptQuantitiesInOlderShapesAreShownAndKept) {
     frmJustificantes f;
     f.show();
     irA(f.ListaEntradas(), "id_secreferencia", "1");
-    pestanas(&f)->setCurrentIndex(1);
+    usuario::PulsarPestana(pestanas(&f), 1);
     f.NU_CANTIDAD->selectAll();
     QTest::keyClicks(f.NU_CANTIDAD, "12,");
     herramienta(&f, "ID_Guardar");

@@ -205,7 +205,7 @@ TEST_F(JustificantesFormTest, TypedQuantitiesAreStoredAsReadAndPastedLettersAreR
     for (const auto& c : casos) {
         SCOPED_TRACE(c.teclas);
         fake->clearRecords();
-        pestanas(&f)->setCurrentIndex(1);
+        usuario::PulsarPestana(pestanas(&f), 1);
         teclear(f.NU_CANTIDAD, QString::fromUtf8(c.teclas));
         EXPECT_EQ(f.NU_CANTIDAD->text(), c.visto);
         herramienta(&f, "ID_Guardar");
@@ -215,7 +215,7 @@ TEST_F(JustificantesFormTest, TypedQuantitiesAreStoredAsReadAndPastedLettersAreR
 
     // "12.5" is no Spanish amount: named on leaving and at saving, and nothing changes.
     fake->clearRecords();
-    pestanas(&f)->setCurrentIndex(1);
+    usuario::PulsarPestana(pestanas(&f), 1);
     teclear(f.NU_CANTIDAD, "12.5");
     herramienta(&f, "ID_Guardar");
     const QString ilegible = "El campo \"Cantidad\" no contiene un número válido: \"12.5\". Escriba un número como "

@@ -1,6 +1,7 @@
 // What a wine-sector form says when a handler fails: the handler's own text and routine name,
 // then what the failing routine said. Each case breaks one table the handler reads.
 #include "BaseFormVino.h"
+#include "../../support/Usuario.h"
 
 #include "common/RegistroError.h"
 #include "forms/wine/cDomicilioVino.h"
@@ -62,7 +63,7 @@ TEST_F(TextosErrorVinoTest, EachHandlerWrapsItsFailureInItsOwnText) {
         {"wineries: another row", bodega, nullptr, "LOVA_MUNICIPIOS",
          [](cFormularioVino& f) {
              ui::ListGrid* g = f.ListaEntradas();
-             g->setCurrentRow(g->rowsModel()->sourceRowsInOrder().back()); // a click on the last row
+             usuario::PulsarFila(g, g->rowCount() - 1); // a click on the last row
          },
          // A row that cannot be shown leaves no entry on screen and names it before the failure.
          "No se ha podido leer la entrada Código 1 (38/00012, Bodega Ribera). No se muestra ninguna entrada.\n"
