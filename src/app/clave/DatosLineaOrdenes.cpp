@@ -20,19 +20,19 @@ namespace {
 
 const QString kOrigen = QStringLiteral("DatosLineaOrdenes");
 
-QString leerLineaEntrada() {
-    std::string linea;
-    std::getline(std::cin, linea);
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    return QString::fromUtf8(linea.data(), static_cast<qsizetype>(linea.size()));
-}
-
 PreparacionCarpeta& preparacion() {
     static PreparacionCarpeta p;
     return p;
 }
 
 } // namespace
+
+QString LeerLineaEntrada() {
+    std::string linea;
+    std::getline(std::cin, linea);
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    return QString::fromUtf8(linea.data(), static_cast<qsizetype>(linea.size()));
+}
 
 PreparacionCarpeta EstablecerPreparacionCarpeta(PreparacionCarpeta nueva) {
     PreparacionCarpeta anterior = std::move(preparacion());
@@ -57,7 +57,7 @@ std::vector<FuenteClave> FuentesClaveOrden(const QString& ruta, const ClaveOrden
         auto leida = std::make_shared<std::optional<QString>>();
         const auto leer = clave.leerEntrada;
         fuentes.push_back([leida, leer] {
-            if (!*leida) *leida = leer ? leer() : leerLineaEntrada();
+            if (!*leida) *leida = leer ? leer() : LeerLineaEntrada();
             return *leida;
         });
     }

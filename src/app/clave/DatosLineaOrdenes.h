@@ -26,6 +26,9 @@ struct ClaveOrden {
     std::function<QString()> leerEntrada;
 };
 
+// The first line of standard input, without its line end: where --clave-stdin reads a password.
+QString LeerLineaEntrada();
+
 // The message that refuses an argument carrying a password ("--clave X", "--clave=X"), or nothing.
 std::optional<QString> RechazoClaveEnArgumento(const QString& argumento);
 

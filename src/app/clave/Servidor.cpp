@@ -12,22 +12,13 @@
 #include <QSettings>
 #include <QTextStream>
 
-#include <iostream>
-#include <string>
 
 namespace {
 
 const QString kOrigen = QStringLiteral("Servidor");
 
-QString leerLinea() {
-    std::string linea;
-    std::getline(std::cin, linea);
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    return QString::fromUtf8(linea.data(), static_cast<qsizetype>(linea.size()));
-}
-
 QString claveDe(const char* variable, const ClaveOrden& clave) {
-    if (clave.desdeEntrada) return clave.leerEntrada ? clave.leerEntrada() : leerLinea();
+    if (clave.desdeEntrada) return clave.leerEntrada ? clave.leerEntrada() : LeerLineaEntrada();
     return qEnvironmentVariable(variable);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ListGrid.h"
 #include "platform/ui/testing/FakeUserInteraction.h"
 #include "platform/ui/testing/GTestPrinters.h"
+#include "../../support/OficinaLugarFecha.h"
 #include "platform/ui/testing/ModalDriver.h"
 
 #include <QAction>
@@ -157,21 +158,6 @@ protected:
         for (db::Recordset rs = cx->query(sql); !rs.isEOF(); rs.MoveNext()) r << rs.value(0).str();
         r.sort();
         return r;
-    }
-
-    // The two dialogs before a printed form: the office Malvera, then Córvega on 5 March 2024.
-    static ModalDriver& oficinaLugarFecha(ModalDriver& driver) {
-        return driver
-            .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
-                                           ModalDriver::click("SSCommand1")}),
-                    ModalDriver::Finish::Leave)
-            .expect(
-                [](QWidget* d) {
-                    ModalDriver::setText("cboProvincias", "Córvega")(d);
-                    ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
-                    ModalDriver::click("btnAceptar")(d);
-                },
-                ModalDriver::Finish::Leave);
     }
 
     QTemporaryDir dir;

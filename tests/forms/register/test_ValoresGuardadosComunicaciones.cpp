@@ -2,6 +2,7 @@
 // whose master rows are missing; a typed tax number is stored as it is checked; the printed form
 // keeps the decimals of the day wages.
 #include "ComunicacionesTest.h"
+#include "../../support/OficinaLugarFecha.h"
 #include "../../support/VistaPreviaLeida.h"
 
 #include <QDateEdit>
@@ -83,16 +84,7 @@ TEST_F(ValoresGuardadosComunicaciones, PrintedDayWagesKeepTheirDecimals) {
 
     VistaPreviaLeida vista;
     ModalDriver driver;
-    driver
-        .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
-                                       ModalDriver::click("SSCommand1")}),
-                ModalDriver::Finish::Leave)
-        .expect(
-            [](QWidget* d) {
-                ModalDriver::setText("cboProvincias", "Córvega")(d);
-                ModalDriver::click("btnAceptar")(d);
-            },
-            ModalDriver::Finish::Leave)
+    oficinaLugarFecha(driver)
         .expect(vista.Leer({"fldJornales"}), ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
     ASSERT_FALSE(driver.failed()) << driver.failureText();

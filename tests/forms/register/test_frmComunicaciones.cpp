@@ -2,6 +2,7 @@
 #include "forms/register/frmComunicaciones.h"
 
 #include "ComunicacionesTest.h"
+#include "../../support/OficinaLugarFecha.h"
 
 #include <QRegularExpression>
 
@@ -412,17 +413,7 @@ TEST_F(ComunicacionesTest, PrintingShowsTheCommunicationWithTheOfficePlaceAndDat
 
     VistaPreviaLeida vista;
     ModalDriver driver;
-    driver
-        .expect(ModalDriver::sequence({ModalDriver::setText("Combo2", "Malvera"), ModalDriver::click("btnLugarYFecha"),
-                                       ModalDriver::click("SSCommand1")}),
-                ModalDriver::Finish::Leave)
-        .expect(
-            [](QWidget* d) {
-                ModalDriver::setText("cboProvincias", "Córvega")(d);
-                ModalDriver::find<QDateEdit>(d, "fpHora")->setDate(QDate(2024, 3, 5));
-                ModalDriver::click("btnAceptar")(d);
-            },
-            ModalDriver::Finish::Leave)
+    oficinaLugarFecha(driver)
         .expect(vista.Leer({"fldNombre", "fldCIF", "fldLugarFecha", "chkConsiente", "chkNoConsiente"}),
                 ModalDriver::Finish::Reject);
     f.Herramienta("ID_Imprimir")->trigger();
